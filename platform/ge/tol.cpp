@@ -1,0 +1,3 @@
+#include "platform/ge/tol.h"
+
+AcGeTol AcGeContext::gTol;
