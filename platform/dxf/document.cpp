@@ -117,7 +117,7 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
   const bool utf8Version = DxfVersionNumber(version) >= 1021 || doc.format.bom;
   bool utf8 = utf8Version;
   if (tok.sawNonAscii()) {
-    bool valid = IsValidUtf8(bytes);
+    bool valid = IsValidUtf8(bytes.substr(0, tok.position()));
     if (utf8Version && !valid)
       report.note(0, "the text is not valid UTF-8; read as " + page->name());
     utf8 = valid;

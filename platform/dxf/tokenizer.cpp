@@ -30,8 +30,10 @@ bool DxfTokenizer::nextLine(std::string_view& line) {
   std::size_t len = end ? static_cast<std::size_t>(end - start) : left;
   m_pos += len + (end ? 1 : 0);
   line = std::string_view(start, len);
+  // Every CR before the LF goes: a value cannot end in one, so lines read
+  // the same whichever ending the file is written back with.
   if (m_eol == '\n' && !line.empty() && line.back() == '\r') {
-    line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (m_first) m_crlf = true;
   }
   ++m_line;
