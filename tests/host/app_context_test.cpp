@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 
 #include "host/host_language.h"
@@ -80,7 +79,10 @@ TEST_F(AppContextTest, BothLanguagesHoldTheSameIdsAndBindEveryPlaceholder) {
       EXPECT_FALSE(text.empty()) << id;
       // Only the texts whose readers fill them keep a placeholder.
       const bool keeps = id == 1 || id == 3005;
-      EXPECT_EQ(std::regex_search(text, std::wregex(L"\\$d[1-4]")), keeps) << id << " " << win::ToUtf8(text);
+      bool placeholder = false;
+      for (std::size_t at = text.find(L"$d"); at != std::wstring::npos; at = text.find(L"$d", at + 1))
+        placeholder = placeholder || (at + 2 < text.size() && text[at + 2] >= L'1' && text[at + 2] <= L'4');
+      EXPECT_EQ(placeholder, keeps) << id << " " << win::ToUtf8(text);
     }
     // The copyright notices name the maker; the About notice links to its domain.
     EXPECT_NE(ctx.GetText(1057).find(MakerName), std::wstring::npos);
