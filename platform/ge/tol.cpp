@@ -1,3 +1,3 @@
 #include "platform/ge/tol.h"
 
-AcGeTol AcGeContext::gTol;
+constinit AcGeTol AcGeContext::gTol{};
