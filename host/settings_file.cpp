@@ -1,11 +1,9 @@
 #include "host/settings_file.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include <system_error>
 
 #include "engine/status.h"
+#include "platform/dxf/file_io.h"
 #include "platform/win/text_encoding.h"
 
 namespace {
@@ -154,17 +153,6 @@ bool DecodeInto(BoundarySettings& r, Reader& in) {
 
 std::filesystem::path FsPath(const std::wstring& p) { return std::filesystem::path(win::ToUtf8(p)); }
 
-bool WriteAll(int fd, const std::vector<unsigned char>& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::mutex& PathMutex() {
   static std::mutex m;
   return m;
@@ -219,35 +207,11 @@ BoundarySettings DecodeSettings(const unsigned char* data, std::size_t size, std
 
 int WriteSettingsFile(BoundarySettings& record, const std::wstring& path) {
   record.m_format_tag = SettingsFormatTag;
-  if (path.empty()) return StatusOk;
   const std::vector<unsigned char> bytes = EncodeSettings(record);
-
-  std::error_code ec;
-  std::filesystem::path target = FsPath(path);
-  // Replace the file a link points at (it may not exist yet), not the link.
-  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
-    const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
-    if (ec) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  static std::atomic<unsigned> serial{0};
-  std::filesystem::path temp = target;
-  temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial.fetch_add(1));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return StatusOk;
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return StatusOk;
-  }
-  // Make the rename itself durable.
-  const int dir = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  std::string error;
+  // Nothing is reported: the record in memory stays whatever becomes of the file.
+  SaveFileAtomically(win::ToUtf8(path),
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
   return StatusOk;
 }
 

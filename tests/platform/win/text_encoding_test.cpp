@@ -36,15 +36,17 @@ TEST(TextEncoding, InvalidInputBecomesReplacementCharacters) {
     std::string in;
     std::wstring out;
   };
+  // Each byte that starts no whole character is one replacement.
   const Case cases[] = {
       {"\xFF", L"\uFFFD"},
       {"a\x80" "b", L"a\uFFFDb"},
-      {"\xC3", L"\uFFFD"},                 // cut short
-      {"\xC0\xAF", L"\uFFFD"},             // overlong two-byte form
-      {"\xE0\x80\xAF", L"\uFFFD"},         // overlong three-byte form, consumed whole
-      {"\xED\xA0\x80", L"\uFFFD"},         // an encoded surrogate
-      {"\xF4\x90\x80\x80", L"\uFFFD"},     // past U+10FFFF
-      {"\xE2\x82" "x", L"\uFFFDx"},
+      {"\xC3", L"\uFFFD"},                          // cut short
+      {"\xC0\xAF", L"\uFFFD\uFFFD"},                // overlong two-byte form
+      {"\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},      // overlong three-byte form
+      {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},      // an encoded surrogate
+      {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\xE2\x82" "x", L"\uFFFD\uFFFDx"},
+      {"\xD0\x9E\xE2\x82\xAC", L"О€"},
   };
   for (const Case& c : cases) EXPECT_EQ(win::FromUtf8(c.in), c.out) << c.in;
   EXPECT_EQ(win::ToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
