@@ -15,7 +15,7 @@ std::string_view Trim(std::string_view s) {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Finds the value of a header variable in the raw header record before decoding.
-std::string_view RawHeaderValue(const DxfRecord& header, std::string_view var) {
+std::string_view RawHeaderValue(const DxfRawRecord& header, std::string_view var) {
   for (std::size_t i = 0; i + 1 < header.size(); ++i)
     if (header.code(i) == 9 && Trim(header.value(i)) == var) return Trim(header.value(i + 1));
   return {};
@@ -59,7 +59,7 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
       doc.records.emplace_back();
       doc.records.back().setFirstLine(p.line);
     }
-    DxfRecord& rec = doc.records.back();
+    DxfRawRecord& rec = doc.records.back();
     rec.add(p.code, p.value);
     if (expectName) {
       if (p.code != 2) throw DxfError(p.line, "SECTION without a name (group code 2)");
@@ -124,12 +124,12 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
   }
   doc.codePage = utf8 ? DxfCodePage::Utf8() : page;
   if (tok.sawNonAscii() && !utf8) {
-    for (DxfRecord& rec : doc.records) {
+    for (DxfRawRecord& rec : doc.records) {
       bool plain = true;
       for (auto pair : rec)
         if (!IsAscii(pair.value)) plain = false;
       if (plain) continue;
-      DxfRecord decoded;
+      DxfRawRecord decoded;
       decoded.setFirstLine(rec.firstLine());
       for (auto pair : rec) decoded.add(pair.code, doc.codePage->toUtf8(pair.value));
       rec = std::move(decoded);
@@ -141,11 +141,11 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
 void DxfDocument::indexSections() {
   sections.clear();
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const DxfRecord& r = records[i];
+    const DxfRawRecord& r = records[i];
     if (r.type() != "SECTION") continue;
     Section s;
     std::size_t nameAt = r.find(2);
-    s.name = nameAt == DxfRecord::npos ? std::string() : std::string(Trim(r.value(nameAt)));
+    s.name = nameAt == DxfRawRecord::npos ? std::string() : std::string(Trim(r.value(nameAt)));
     s.begin = i;
     s.end = i;
     while (s.end + 1 < records.size() && records[s.end].type() != "ENDSEC") ++s.end;
@@ -165,7 +165,7 @@ bool DxfDocument::findHeaderVar(std::string_view var, std::size_t& record, std::
   const Section* h = section("HEADER");
   if (!h) return false;
   record = h->begin;
-  const DxfRecord& r = records[record];
+  const DxfRawRecord& r = records[record];
   for (std::size_t i = 0; i < r.size(); ++i) {
     if (r.code(i) != 9 || Trim(r.value(i)) != var) continue;
     first = i + 1;
@@ -189,12 +189,12 @@ void DxfDocument::setHeader(std::string_view var, int code, std::string_view val
   if (!findHeaderVar(var, rec, first, last)) {
     const Section* h = section("HEADER");
     if (!h) return;
-    DxfRecord& r = records[h->begin];
+    DxfRawRecord& r = records[h->begin];
     r.add(9, var);
     r.add(code, value);
     return;
   }
-  DxfRecord& r = records[rec];
+  DxfRawRecord& r = records[rec];
   for (std::size_t i = first; i < last; ++i)
     if (r.code(i) == code) {
       r.set(i, value);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/dxf/encoding.h"
-#include "platform/dxf/record.h"
+#include "platform/dxf/raw_record.h"
 #include "platform/dxf/report.h"
 
 struct DxfTextFormat {
@@ -29,7 +29,7 @@ class DxfDocument {
     std::size_t end;    // index of the ENDSEC record
   };
 
-  std::vector<DxfRecord> records;
+  std::vector<DxfRawRecord> records;
   std::vector<Section> sections;
   DxfTextFormat format;
   std::shared_ptr<const DxfCodePage> codePage = DxfCodePage::Utf8();

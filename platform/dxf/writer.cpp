@@ -20,17 +20,17 @@ void DxfTextWriter::pair(int code, std::string_view value) {
   m_out.append(m_eol);
 }
 
-void DxfTextWriter::record(const DxfRecord& record) {
+void DxfTextWriter::record(const DxfRawRecord& record) {
   for (auto p : record) pair(p.code, p.value);
 }
 
 std::string WriteDxfText(const DxfDocument& doc) {
   std::string out;
   std::size_t estimate = 0;
-  for (const DxfRecord& r : doc.records) estimate += r.textBytes() + r.size() * 6;
+  for (const DxfRawRecord& r : doc.records) estimate += r.textBytes() + r.size() * 6;
   out.reserve(estimate);
   if (doc.format.bom) out.append("\xEF\xBB\xBF");
   DxfTextWriter w(doc.format, *doc.codePage, out);
-  for (const DxfRecord& r : doc.records) w.record(r);
+  for (const DxfRawRecord& r : doc.records) w.record(r);
   return out;
 }

@@ -10,7 +10,7 @@ class DxfTextWriter {
  public:
   DxfTextWriter(const DxfTextFormat& format, const DxfCodePage& codePage, std::string& out);
   void pair(int code, std::string_view utf8Value);
-  void record(const DxfRecord& record);
+  void record(const DxfRawRecord& record);
 
  private:
   const DxfTextFormat& m_format;

@@ -69,7 +69,7 @@ TEST(DxfRawModel, CodePageTextIsHeldAsUtf8) {
       "0\nSECTION\n2\nTABLES\n0\nLAYER\n2\n\xD1\xEB\xEE\xE9\n0\nENDSEC\n0\nEOF\n",
       report);
   EXPECT_EQ(doc.codePage->name(), "ANSI_1251");
-  const DxfRecord& layer = doc.records[doc.section("TABLES")->begin + 1];
+  const DxfRawRecord& layer = doc.records[doc.section("TABLES")->begin + 1];
   EXPECT_EQ(layer.value(1), "\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9");  // "Слой"
   EXPECT_EQ(DxfTextToWide(layer.value(1)), L"\u0421\u043b\u043e\u0439");
   // A character the code page lacks is written as an escape and read back as itself.

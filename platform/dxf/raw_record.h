@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-class DxfRecord {
+class DxfRawRecord {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
@@ -18,9 +18,9 @@ class DxfRecord {
     std::string_view value;
   };
 
-  DxfRecord() = default;
+  DxfRawRecord() = default;
   // A new record of the given type (its 0 pair).
-  explicit DxfRecord(std::string_view type) { add(0, type); }
+  explicit DxfRawRecord(std::string_view type) { add(0, type); }
 
   std::size_t size() const { return m_items.size(); }
   bool empty() const { return m_items.empty(); }
@@ -51,17 +51,17 @@ class DxfRecord {
   int firstLine() const { return m_firstLine; }
   void setFirstLine(int line) { m_firstLine = line; }
 
-  bool operator==(const DxfRecord& other) const;
+  bool operator==(const DxfRawRecord& other) const;
 
   class const_iterator {
    public:
-    const_iterator(const DxfRecord* r, std::size_t i) : m_r(r), m_i(i) {}
+    const_iterator(const DxfRawRecord* r, std::size_t i) : m_r(r), m_i(i) {}
     Pair operator*() const { return (*m_r)[m_i]; }
     const_iterator& operator++() { ++m_i; return *this; }
     bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
     bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
    private:
-    const DxfRecord* m_r;
+    const DxfRawRecord* m_r;
     std::size_t m_i;
   };
   const_iterator begin() const { return {this, 0}; }
