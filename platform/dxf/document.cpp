@@ -14,13 +14,6 @@ std::string_view Trim(std::string_view s) {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Finds the value of a header variable in the raw header record before decoding.
-std::string_view RawHeaderValue(const DxfRawRecord& header, std::string_view var) {
-  for (std::size_t i = 0; i + 1 < header.size(); ++i)
-    if (header.code(i) == 9 && Trim(header.value(i)) == var) return Trim(header.value(i + 1));
-  return {};
-}
-
 }  // namespace
 
 int DxfVersionNumber(std::string_view acadver) {
@@ -108,8 +101,8 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
   // a code-page file with accents is hardly ever valid UTF-8).
   std::string_view version, codePage;
   if (const Section* h = doc.section("HEADER")) {
-    version = RawHeaderValue(doc.records[h->begin], "$ACADVER");
-    codePage = RawHeaderValue(doc.records[h->begin], "$DWGCODEPAGE");
+    version = DxfHeaderValue(doc.records[h->begin], "$ACADVER", 1).value_or("");
+    codePage = DxfHeaderValue(doc.records[h->begin], "$DWGCODEPAGE", 3).value_or("");
   }
   bool known = true;
   auto page = DxfCodePage::ForName(codePage.empty() ? "ANSI_1252" : codePage, &known);
@@ -160,12 +153,9 @@ const DxfDocument::Section* DxfDocument::section(std::string_view name) const {
   return nullptr;
 }
 
-bool DxfDocument::findHeaderVar(std::string_view var, std::size_t& record, std::size_t& first,
-                                std::size_t& last) const {
-  const Section* h = section("HEADER");
-  if (!h) return false;
-  record = h->begin;
-  const DxfRawRecord& r = records[record];
+namespace {
+// The index range of var's value pairs in the header record.
+bool FindHeaderVar(const DxfRawRecord& r, std::string_view var, std::size_t& first, std::size_t& last) {
   for (std::size_t i = 0; i < r.size(); ++i) {
     if (r.code(i) != 9 || Trim(r.value(i)) != var) continue;
     first = i + 1;
@@ -175,32 +165,40 @@ bool DxfDocument::findHeaderVar(std::string_view var, std::size_t& record, std::
   }
   return false;
 }
+}  // namespace
 
-std::optional<std::string_view> DxfDocument::header(std::string_view var, int code) const {
-  std::size_t rec, first, last;
-  if (!findHeaderVar(var, rec, first, last)) return std::nullopt;
+std::optional<std::string_view> DxfHeaderValue(const DxfRawRecord& r, std::string_view var, int code) {
+  std::size_t first, last;
+  if (!FindHeaderVar(r, var, first, last)) return std::nullopt;
   for (std::size_t i = first; i < last; ++i)
-    if (records[rec].code(i) == code) return Trim(records[rec].value(i));
+    if (r.code(i) == code) return Trim(r.value(i));
   return std::nullopt;
 }
 
-void DxfDocument::setHeader(std::string_view var, int code, std::string_view value) {
-  std::size_t rec, first, last;
-  if (!findHeaderVar(var, rec, first, last)) {
-    const Section* h = section("HEADER");
-    if (!h) return;
-    DxfRawRecord& r = records[h->begin];
+void SetDxfHeaderValue(DxfRawRecord& r, std::string_view var, int code, std::string_view value) {
+  std::size_t first, last;
+  if (!FindHeaderVar(r, var, first, last)) {
     r.add(9, var);
     r.add(code, value);
     return;
   }
-  DxfRawRecord& r = records[rec];
   for (std::size_t i = first; i < last; ++i)
     if (r.code(i) == code) {
       r.set(i, value);
       return;
     }
   r.insert(last, code, value);
+}
+
+std::optional<std::string_view> DxfDocument::header(std::string_view var, int code) const {
+  const Section* h = section("HEADER");
+  if (!h) return std::nullopt;
+  return DxfHeaderValue(records[h->begin], var, code);
+}
+
+void DxfDocument::setHeader(std::string_view var, int code, std::string_view value) {
+  const Section* h = section("HEADER");
+  if (h) SetDxfHeaderValue(records[h->begin], var, code, value);
 }
 
 std::string DxfDocument::version() const {

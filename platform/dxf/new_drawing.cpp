@@ -1,0 +1,3 @@
+#include "platform/dxf/new_drawing.h"
+
+void AdoptNewDrawingRecord(AcDbDatabase&) {}
