@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/dxf/entity_codec.h"
+#include "platform/dxf/encoding.h"
 #include "platform/ge/matrix3d.h"
 #include "platform/rx/error_status.h"
 

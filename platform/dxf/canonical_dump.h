@@ -1,0 +1,11 @@
+#pragma once
+// A text of everything a drawing database models (layers, blocks and their
+// entities with their geometry, the named-object dictionaries with groups and
+// their members), in table and block order, with handles. Two databases that
+// model the same drawing give the same text; tests compare drawings by it.
+
+#include <string>
+
+#include "platform/db/database.h"
+
+std::string CanonicalDump(AcDbDatabase& db);
