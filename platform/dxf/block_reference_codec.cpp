@@ -41,6 +41,7 @@ AcDbEntity* ReadInsert(DxfReadContext& ctx, const DxfObjectRecord& rec) {
   const AcDbObjectId block = ctx.block(name);
   std::string why;
   if (block.isNull()) why = "its block \"" + WideToDxfText(name) + "\" is not defined";
+  else if (ctx.insertMakesCycle(name)) why = "its block \"" + WideToDxfText(name) + "\" would contain itself";
   else if (columns > 1 || rows > 1) why = "it is an array of " + std::to_string(columns) + " by " + std::to_string(rows);
   else if (scale.sx == 0 || scale.sy == 0 || scale.sz == 0) why = "a scale factor is zero";
   if (!why.empty()) {

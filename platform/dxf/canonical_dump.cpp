@@ -114,7 +114,7 @@ void Dump::entity(AcDbObjectId id) {
     num(r->rotation()); vec(r->normal());
   } else if (const DxfObjectRecord* rec = DxfRecordOf(e.get())) {
     // Kept as read: its record is its content.
-    m_out << " " << rec->main.type() << " pairs" << rec->main.size() << " followers" << rec->followers.size();
+    m_out << " " << rec->main.type() << " followers" << rec->followers.size();
   }
   m_out << "\n";
 }

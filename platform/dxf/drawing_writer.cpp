@@ -295,7 +295,7 @@ void Writer::writeEntity(AcDbObjectId id) {
   }
   DxfRawRecord fresh;
   DxfFieldWriter out(fresh);
-  WriteEntityCommon(*this, *e, codec ? codec->dxfName : old->type(), reactors, out);
+  WriteEntityCommon(*this, *e, codec ? codec->dxfName : old->type(), reactors, old, out);
   std::vector<DxfRawRecord> followers;
   std::vector<DxfOwnedCodes> owned;
   if (codec) {

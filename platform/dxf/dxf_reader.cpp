@@ -74,6 +74,8 @@ class Reader final : public DxfReadContext {
   AcDbObjectId block(const std::wstring& name) override;
   AcDbObjectId idOf(uint64_t handle) override;
   void note(int line, const std::string& message) override { m_report.note(line, message); }
+  std::wstring proxyClassName(const DxfRawRecord& record) override;
+  bool insertMakesCycle(const std::wstring& block) override;
 
  private:
   using Section = DxfDocument::Section;
@@ -108,7 +110,67 @@ class Reader final : public DxfReadContext {
   std::set<std::wstring> m_madeLayers;  // folded names of layers made for entities that named them
   std::vector<std::pair<AcDbObjectId, const DxfObjectRecord*>> m_objects;  // objects section, in order
   std::wstring m_clayer;
+  std::unordered_map<std::string, std::wstring> m_classes;  // record name -> class name, from CLASSES
+  // Blocks by folded name -> the blocks their references reach, directly or deeper down.
+  std::unordered_map<std::wstring, std::set<std::wstring>> m_reach;
+  std::wstring m_reading;  // folded name of the block whose entities are being read
+  void findBlockReach(const Section& s);
 };
+
+void Reader::findBlockReach(const Section& s) {
+  std::unordered_map<std::wstring, std::set<std::wstring>> direct;
+  std::wstring current;
+  for (std::size_t i = s.begin + 1; i < s.end; ++i) {
+    const DxfRawRecord& r = m_doc.records[i];
+    const std::string_view type = r.type();
+    if (type == "BLOCK") current = FoldSymbolName(DxfTextToWide(Trim(First(r, 2).value_or(First(r, 3).value_or("")))));
+    else if (type == "ENDBLK") current.clear();
+    else if ((type == "INSERT" || type == "ACAD_TABLE") && !current.empty())
+      if (auto name = First(r, 2)) direct[current].insert(FoldSymbolName(DxfTextToWide(Trim(*name))));
+  }
+  for (const auto& [block, targets] : direct) {
+    std::set<std::wstring>& seen = m_reach[block];
+    std::vector<std::wstring> todo(targets.begin(), targets.end());
+    while (!todo.empty()) {
+      std::wstring b = std::move(todo.back());
+      todo.pop_back();
+      if (!seen.insert(b).second) continue;
+      if (auto it = direct.find(b); it != direct.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+    }
+  }
+}
+
+bool Reader::insertMakesCycle(const std::wstring& block) {
+  if (m_reading.empty()) return false;
+  const std::wstring target = FoldSymbolName(block);
+  if (target == m_reading) return true;
+  auto it = m_reach.find(target);
+  return it != m_reach.end() && it->second.count(m_reading) > 0;
+}
+
+// Class names of the record types R12 files use, which carry no subclass markers.
+constexpr std::pair<std::string_view, const wchar_t*> kBuiltInClasses[] = {
+    {"SOLID", L"AcDbSolid"},    {"TRACE", L"AcDbTrace"},   {"3DFACE", L"AcDbFace"},
+    {"SHAPE", L"AcDbShape"},    {"ATTDEF", L"AcDbAttributeDefinition"},
+    {"DIMENSION", L"AcDbDimension"}, {"VIEWPORT", L"AcDbViewport"}, {"MTEXT", L"AcDbMText"},
+    {"SPLINE", L"AcDbSpline"},  {"POLYLINE", L"AcDbPolygonMesh"}, {"INSERT", L"AcDbBlockReference"},
+};
+
+std::wstring Reader::proxyClassName(const DxfRawRecord& r) {
+  const std::string type(r.type());
+  if (auto it = m_classes.find(type); it != m_classes.end()) return it->second;
+  // The last subclass marker names the most derived class.
+  std::string_view last;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    if (r.code(i) == 1001) break;
+    if (r.code(i) == 100) last = Trim(r.value(i));
+  }
+  if (!last.empty() && last != "AcDbEntity") return DxfTextToWide(last);
+  for (auto [name, cls] : kBuiltInClasses)
+    if (name == type) return cls;
+  // A proxy of an application that is not there.
+  return L"AcDbZombieEntity";
+}
 
 AcDbObjectId Reader::idOf(uint64_t handle) {
   AcDbObjectId id;
@@ -205,7 +267,10 @@ void Reader::run() {
       // Every block exists before any entity is read: entities name blocks
       // (an INSERT) that may be defined after them.
       for (const Section& b : sections)
-        if (b.name == "BLOCKS") prepareBlocks(b);
+        if (b.name == "BLOCKS") {
+          prepareBlocks(b);
+          findBlockReach(b);
+        }
       ensureBasics();
       prepared = true;
     }
@@ -224,6 +289,13 @@ void Reader::run() {
       raw(s.end);
     } else if (s.name == "OBJECTS") {
       readObjects(s);
+    } else if (s.name == "CLASSES") {
+      for (std::size_t k = s.begin; k <= s.end; ++k) {
+        const DxfRawRecord& r = m_doc.records[k];
+        auto record = First(r, 1), cls = First(r, 2);
+        if (r.type() == "CLASS" && record && cls) m_classes[std::string(Trim(*record))] = DxfTextToWide(Trim(*cls));
+        raw(k);
+      }
     } else {
       for (std::size_t i = s.begin; i <= s.end; ++i) raw(i);
     }
@@ -439,7 +511,9 @@ void Reader::readBlocks(const Section& s) {
     blocks.ids.push_back(id);
     // Model and paper space keep their entities in the ENTITIES section; a
     // writer that puts some here gets them read into the same block.
+    m_reading = FoldSymbolName(name);
     readEntities(i + 1, end, id, nullptr);
+    m_reading.clear();
     i = hasEnd ? end + 1 : end;
   }
   m_out->items.push_back(std::move(blocks));

@@ -8,7 +8,8 @@ namespace {
 std::span<const DxfEntityCodec* const> Codecs() {
   static const DxfEntityCodec* const codecs[] = {
       &kLineCodec,       &kPointCodec,    &kCircleCodec,      &kArcCodec,  &kEllipseCodec,
-      &kLwPolylineCodec, &kPolylineCodec, &kPolyline3dCodec, &kInsertCodec,
+      &kLwPolylineCodec, &kPolylineCodec, &kPolyline3dCodec, &kInsertCodec, &kHatchCodec,
+      &kMPolygonCodec,   &kTextCodec,     &kMlineCodec,       &kTableCodec, &kRegionCodec,
   };
   return codecs;
 }

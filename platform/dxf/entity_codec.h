@@ -28,8 +28,14 @@ class DxfReadContext {
   virtual AcDbObjectId layer(const std::wstring& name, int line) = 0;
   // The block table record of that name, or null.
   virtual AcDbObjectId block(const std::wstring& name) = 0;
+  // Whether a reference to that block, in the block being read, would make a
+  // block contain itself (directly or deeper down).
+  virtual bool insertMakesCycle(const std::wstring& block) = 0;
   // The id of the object with that handle (an id for an object still to come).
   virtual AcDbObjectId idOf(uint64_t handle) = 0;
+  // The class name for a record kept as a proxy: the class the CLASSES
+  // section gives its record name, else its last subclass marker.
+  virtual std::wstring proxyClassName(const DxfRawRecord& record) = 0;
   virtual void note(int line, const std::string& message) = 0;
 };
 

@@ -4,7 +4,10 @@
 
 #include "platform/db/block_table_record.h"
 #include "platform/db/entity.h"
+#include "platform/db/proxy_entity.h"
 #include "platform/dxf/color_index.h"
+#include "platform/dxf/encoding.h"
+#include "platform/dxf/values.h"
 
 namespace {
 // Pairs of the head and the AcDbEntity subclass: up to the second subclass
@@ -55,8 +58,8 @@ void ReadEntityCommon(DxfReadContext& ctx, const DxfRawRecord& r, AcDbEntity& en
 }
 
 AcDbEntity* ReadProxyEntity(DxfReadContext& ctx, const DxfObjectRecord& rec) {
-  ctx.note(rec.main.firstLine(), std::string(rec.main.type()) + " is not read yet and is left out");
-  return nullptr;
+  const std::wstring type = DxfTextToWide(rec.main.type());
+  return new AcDbProxyEntity(ctx.proxyClassName(rec.main).c_str(), type.c_str());
 }
 
 int NearestColorIndex(uint8_t r, uint8_t g, uint8_t b) {
@@ -79,7 +82,7 @@ const DxfOwnedCodes& EntityOwnedCodes() {
 }
 
 void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::string_view type,
-                       const std::vector<uint64_t>& reactors, DxfFieldWriter& out) {
+                       const std::vector<uint64_t>& reactors, const DxfRawRecord* old, DxfFieldWriter& out) {
   const bool r12 = ctx.version() <= 1009;
   out.text(0, type);
   if (!r12 || !entity.objectId().isNull()) {
@@ -99,8 +102,17 @@ void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::stri
   out.text(8, ctx.layerName(entity.layerId()));
   const AcCmColor color = entity.color();
   if (color.isByColor()) {
-    out.integer(62, NearestColorIndex(color.red(), color.green(), color.blue()));
-    if (ctx.version() >= 1018) out.integer(420, (color.red() << 16) | (color.green() << 8) | color.blue());
+    // The index shown by readers without true colour: the one the file had
+    // for this colour, else the nearest.
+    const int64_t rgb = (color.red() << 16) | (color.green() << 8) | color.blue();
+    int64_t index = NearestColorIndex(color.red(), color.green(), color.blue());
+    if (old) {
+      const std::size_t i62 = old->find(62), i420 = old->find(420);
+      if (i62 != DxfRawRecord::npos && i420 != DxfRawRecord::npos && ParseDxfInt(old->value(i420)) == rgb)
+        index = ParseDxfInt(old->value(i62)).value_or(index);
+    }
+    out.integer(62, index);
+    if (ctx.version() >= 1018) out.integer(420, rgb);
   } else if (!color.isByLayer()) {
     out.integer(62, color.colorIndex());
   }

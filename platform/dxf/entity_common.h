@@ -15,13 +15,14 @@ class AcDbEntity;
 void ReadEntityCommon(DxfReadContext& ctx, const DxfRawRecord& r, AcDbEntity& entity);
 
 // A record of a kind no codec knows: kept as a proxy entity that writes its
-// record back unchanged. Null, with a note, when it cannot be kept.
+// record back unchanged.
 AcDbEntity* ReadProxyEntity(DxfReadContext& ctx, const DxfObjectRecord& rec);
 
 // The head and AcDbEntity section of a record written anew. reactors are the
-// persistent reactors (groups) of the entity, written as its ACAD_REACTORS.
+// persistent reactors (groups) of the entity, written as its ACAD_REACTORS;
+// old is the record it was read with, if any.
 void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::string_view type,
-                       const std::vector<uint64_t>& reactors, DxfFieldWriter& out);
+                       const std::vector<uint64_t>& reactors, const DxfRawRecord* old, DxfFieldWriter& out);
 
 // The codes of the AcDbEntity section that WriteEntityCommon owns.
 const DxfOwnedCodes& EntityOwnedCodes();

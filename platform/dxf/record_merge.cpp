@@ -67,7 +67,7 @@ struct Sorted {
   std::vector<std::pair<std::size_t, std::size_t>> groups;
 };
 
-Sorted Sort(const DxfRawRecord& r, const Section& s, const std::vector<int>& owned) {
+Sorted Sort(const DxfRawRecord& r, const Section& s, const std::vector<int>& owned, bool whole) {
   Sorted out;
   for (std::size_t i = s.begin; i < s.end;) {
     if (s.marker.empty() && OpensGroup(r, i)) {
@@ -76,7 +76,7 @@ Sorted Sort(const DxfRawRecord& r, const Section& s, const std::vector<int>& own
       i = e;
       continue;
     }
-    (Contains(owned, r.code(i)) ? out.owned : out.kept).push_back(i);
+    (whole || Contains(owned, r.code(i)) ? out.owned : out.kept).push_back(i);
     ++i;
   }
   return out;
@@ -151,8 +151,10 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
       used[match] = true;
     }
     const std::vector<int> codes = ownedCodes(f);
-    const Sorted fsort = Sort(fresh, f, codes);
-    const Sorted osort = match < os.size() ? Sort(old, os[match], codes) : Sorted{};
+    bool whole = false;
+    for (const DxfOwnedCodes& oc : owned) whole = whole || (oc.marker == f.marker && oc.whole);
+    const Sorted fsort = Sort(fresh, f, codes, whole);
+    const Sorted osort = match < os.size() ? Sort(old, os[match], codes, whole) : Sorted{};
 
     if (!f.marker.empty()) out.add(100, f.marker);
     // Old 102 groups that the fresh record does not bring go right after the

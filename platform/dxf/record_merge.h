@@ -17,6 +17,7 @@
 struct DxfOwnedCodes {
   std::string_view marker;
   std::vector<int> codes;
+  bool whole = false;  // the fresh subclass replaces the old one whole
 };
 
 // For a subclass the list does not name, the codes the fresh record holds in
