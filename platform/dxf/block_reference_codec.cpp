@@ -77,4 +77,4 @@ const std::vector<int> kInsertCodes{2, 10, 20, 30, 41, 42, 43, 50, 210, 220, 230
 }  // namespace
 
 const DxfEntityCodec kInsertCodec{"INSERT", InsertClass, ReadInsert, WriteInsert,
-                                  {{"AcDbBlockReference", kInsertCodes}, {"", kInsertCodes}}};
+                                  {{"AcDbBlockReference", kInsertCodes}, {"", kInsertCodes}}, "INSERT"};

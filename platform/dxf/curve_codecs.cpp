@@ -177,12 +177,14 @@ const std::vector<int> kCircle{10, 20, 30, 40, 210, 220, 230};
 
 }  // namespace
 
-const DxfEntityCodec kLineCodec{"LINE", LineClass, ReadLine, WriteLine, {{"AcDbLine", kPoints}, {"", kPoints}}};
-const DxfEntityCodec kPointCodec{"POINT", PointClass, ReadPoint, WritePoint, {{"AcDbPoint", kPoints}, {"", kPoints}}};
+const DxfEntityCodec kLineCodec{"LINE", LineClass, ReadLine, WriteLine, {{"AcDbLine", kPoints}, {"", kPoints}}, "LINE"};
+const DxfEntityCodec kPointCodec{"POINT", PointClass, ReadPoint, WritePoint,
+                                 {{"AcDbPoint", kPoints}, {"", kPoints}}, "POINT"};
 const DxfEntityCodec kCircleCodec{"CIRCLE", CircleClass, ReadCircle, WriteCircle,
-                                  {{"AcDbCircle", kCircle}, {"", kCircle}}};
+                                  {{"AcDbCircle", kCircle}, {"", kCircle}}, "CIRCLE"};
 const DxfEntityCodec kArcCodec{"ARC", ArcClass, ReadArc, WriteArc,
                                {{"AcDbCircle", kCircle}, {"AcDbArc", {50, 51}},
-                                {"", {10, 20, 30, 40, 50, 51, 210, 220, 230}}}};
+                                {"", {10, 20, 30, 40, 50, 51, 210, 220, 230}}},
+                               "ARC"};
 const DxfEntityCodec kEllipseCodec{"ELLIPSE", EllipseClass, ReadEllipse, WriteEllipse,
                                    {{"AcDbEllipse", {10, 20, 30, 11, 21, 31, 210, 220, 230, 40, 41, 42}}}};

@@ -293,9 +293,18 @@ void Writer::writeEntity(AcDbObjectId id) {
       m_report.note(0, Narrow(e->isA()->name()) + " entities cannot be written to DXF and are left out");
     return;
   }
+  std::string_view type = codec ? codec->dxfName : old->type();
+  if (codec && version() <= 1009) {
+    if (!codec->r12Name) {
+      if (m_told.insert(std::string(type)).second)
+        m_report.note(0, std::string(type) + " entities cannot be kept in an R12 drawing and are left out");
+      return;
+    }
+    type = codec->r12Name;
+  }
   DxfRawRecord fresh;
   DxfFieldWriter out(fresh);
-  WriteEntityCommon(*this, *e, codec ? codec->dxfName : old->type(), reactors, old, out);
+  WriteEntityCommon(*this, *e, type, reactors, old, out);
   std::vector<DxfRawRecord> followers;
   std::vector<DxfOwnedCodes> owned;
   if (codec) {

@@ -65,6 +65,10 @@ struct DxfEntityCodec {
                 std::vector<DxfRawRecord>& followers);
   // The codes write owns in its subclass sections (see MergeDxfRecord).
   std::vector<DxfOwnedCodes> owned;
+  // The record type in R12 files, which know fewer kinds: the codec writes
+  // that form there (an LWPOLYLINE as a POLYLINE). Null: the kind cannot be
+  // written to an R12 file.
+  const char* r12Name = nullptr;
 };
 
 // The codec of a record type, or null (the entity is kept as a proxy).

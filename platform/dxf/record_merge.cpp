@@ -1,6 +1,7 @@
 #include "platform/dxf/record_merge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/dxf/values.h"
@@ -37,8 +38,10 @@ std::vector<Section> Split(const DxfRawRecord& r, std::size_t& xdata) {
 
 bool SameValue(std::string_view a, std::string_view b) {
   if (a == b) return true;
+  // Numbers that differ only by rounding (degrees to radians and back, a
+  // point to world coordinates and back) are the same number.
   auto da = ParseDxfDouble(a), db = ParseDxfDouble(b);
-  if (da && db) return *da == *db;
+  if (da && db) return std::fabs(*da - *db) <= 4e-15 * std::max({1.0, std::fabs(*da), std::fabs(*db)});
   auto trim = [](std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);

@@ -21,8 +21,9 @@ struct DxfOwnedCodes {
 };
 
 // For a subclass the list does not name, the codes the fresh record holds in
-// it are owned; the head's 0, 5, 105 and 330 pairs always are. When the result says the same as the old record (the same
-// owned pairs, numbers compared by value), the old record comes back
-// unchanged, byte for byte.
+// it are owned; the head's 0, 5, 105 and 330 pairs always are. When the
+// result says the same as the old record (the same owned pairs, numbers
+// compared by value up to rounding), the old record comes back unchanged,
+// byte for byte.
 DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old,
                             std::span<const DxfOwnedCodes> owned = {});

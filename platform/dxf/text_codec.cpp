@@ -11,7 +11,9 @@ namespace {
 
 AcDbEntity* ReadText(DxfReadContext& ctx, const DxfObjectRecord& rec) {
   DxfFieldReader f(rec.main);
-  AcGePoint3d position;
+  AcGePoint3d position, align;
+  bool hasAlign = false;
+  int64_t horizontal = 0, vertical = 0;
   double height = 0, rotation = 0;
   std::wstring text;
   AcGeVector3d normal = AcGeVector3d::kZAxis;
@@ -23,6 +25,11 @@ AcDbEntity* ReadText(DxfReadContext& ctx, const DxfObjectRecord& rec) {
       case 40: height = f.real(i); break;
       case 50: rotation = f.real(i) * kDxfDegree; break;
       case 1: text = f.text(i); break;
+      case 11: align.x = f.real(i); hasAlign = true; break;
+      case 21: align.y = f.real(i); break;
+      case 31: align.z = f.real(i); break;
+      case 72: horizontal = f.integer(i, -32768, 32767); break;
+      case 73: vertical = f.integer(i, -32768, 32767); break;
       case 210: normal.x = f.real(i); break;
       case 220: normal.y = f.real(i); break;
       case 230: normal.z = f.real(i); break;
@@ -32,16 +39,30 @@ AcDbEntity* ReadText(DxfReadContext& ctx, const DxfObjectRecord& rec) {
   // A height of 0 takes the text style's, which is not modelled: kept as read.
   if (!(height > 0)) return ReadProxyEntity(ctx, rec);
   normal = DxfNormal(normal);
+  // Justified text stands at its alignment point; the first point follows from it.
+  if ((horizontal != 0 || vertical != 0) && hasAlign) position = align;
   auto t = std::make_unique<AcDbText>(AcGeMatrix3d::planeToWorld(normal) * position, text.c_str(), height, rotation);
   DxfRequire(f, t->setNormal(normal), "the extrusion direction is not valid");
   return t.release();
 }
 
-void WriteText(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord*, DxfFieldWriter& out,
+bool Justified(const DxfObjectRecord* old) {
+  if (!old) return false;
+  for (std::size_t i = 0; i < old->main.size(); ++i)
+    if ((old->main.code(i) == 72 || old->main.code(i) == 73) && old->main.value(i).find_first_of("123456789") !=
+                                                                       std::string_view::npos)
+      return old->main.find(11) != DxfRawRecord::npos;
+  return false;
+}
+
+void WriteText(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord* old, DxfFieldWriter& out,
                std::vector<DxfRawRecord>&) {
   const auto& t = static_cast<const AcDbText&>(e);
   DxfMarker(ctx, out, "AcDbText");
-  out.point(10, AcGeMatrix3d::worldToPlane(t.normal()) * t.position());
+  const AcGePoint3d position = AcGeMatrix3d::worldToPlane(t.normal()) * t.position();
+  out.point(10, position);
+  // Readers work the first point out again from the alignment point.
+  if (Justified(old)) out.point(11, position);
   out.real(40, t.height());
   out.text(1, std::wstring(t.textString()));
   if (t.rotation() != 0) out.real(50, t.rotation() / kDxfDegree);
@@ -49,8 +70,8 @@ void WriteText(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord*
 }
 
 const AcRxClass* TextClass() { return AcDbText::desc(); }
-const std::vector<int> kTextCodes{10, 20, 30, 40, 1, 50, 210, 220, 230};
+const std::vector<int> kTextCodes{10, 20, 30, 11, 21, 31, 40, 1, 50, 210, 220, 230};
 
 }  // namespace
 
-const DxfEntityCodec kTextCodec{"TEXT", TextClass, ReadText, WriteText, {{"AcDbText", kTextCodes}, {"", kTextCodes}}};
+const DxfEntityCodec kTextCodec{"TEXT", TextClass, ReadText, WriteText, {{"AcDbText", kTextCodes}, {"", kTextCodes}}, "TEXT"};
