@@ -12,7 +12,7 @@
 namespace {
 
 AcDbEntity* ReadInsert(DxfReadContext& ctx, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbBlockReference", "AcDbMInsertBlock"});
   std::wstring name;
   AcGePoint3d position;
   AcGeScale3d scale(1.0);

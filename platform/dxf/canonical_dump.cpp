@@ -27,7 +27,7 @@ namespace {
 
 class Dump {
  public:
-  explicit Dump(AcDbDatabase& db) : m_db(db) {}
+  Dump(AcDbDatabase& db, bool withHandles) : m_db(db), m_handles(withHandles) {}
   std::string run();
 
  private:
@@ -40,13 +40,17 @@ class Dump {
   void pt(const AcGePoint2d& p) { m_out << " ("; num(p.x); num(p.y); m_out << " )"; }
   void vec(const AcGeVector3d& v) { m_out << " ("; num(v.x); num(v.y); num(v.z); m_out << " )"; }
   void text(const wchar_t* s) { m_out << " \"" << WideToDxfText(s ? s : L"") << "\""; }
-  void handle(AcDbObjectId id) { m_out << " #" << std::hex << (id.isNull() ? 0 : id.handle().value()) << std::dec; }
+  void handle(AcDbObjectId id) {
+    if (m_handles) m_out << " #" << std::hex << (id.isNull() ? 0 : id.handle().value()) << std::dec;
+    else m_out << (id.isNull() ? " #null" : " #");
+  }
   void color(const AcCmColor& c);
   std::wstring name(AcDbObjectId record);
   void entity(AcDbObjectId id);
   void dictionary(AcDbObjectId id, int depth);
 
   AcDbDatabase& m_db;
+  bool m_handles;
   std::ostringstream m_out;
 };
 
@@ -217,4 +221,4 @@ std::string Dump::run() {
 
 }  // namespace
 
-std::string CanonicalDump(AcDbDatabase& db) { return Dump(db).run(); }
+std::string CanonicalDump(AcDbDatabase& db, bool withHandles) { return Dump(db, withHandles).run(); }

@@ -8,4 +8,5 @@
 
 #include "platform/db/database.h"
 
-std::string CanonicalDump(AcDbDatabase& db);
+// Without handles, for drawings (R12) whose files keep handles of entities only.
+std::string CanonicalDump(AcDbDatabase& db, bool withHandles = true);

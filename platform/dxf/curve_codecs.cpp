@@ -48,7 +48,7 @@ Fields Collect(const DxfFieldReader& f) {
 // ---- LINE
 
 AcDbEntity* ReadLine(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbLine"});
   Fields v = Collect(f);
   auto line = std::make_unique<AcDbLine>(v.p10, v.p11);
   DxfRequire(f, line->setNormal(v.normal), "the extrusion direction is not valid");
@@ -67,7 +67,7 @@ void WriteLine(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord*
 // ---- POINT
 
 AcDbEntity* ReadPoint(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbPoint"});
   Fields v = Collect(f);
   auto point = std::make_unique<AcDbPoint>(v.p10);
   DxfRequire(f, point->setNormal(v.normal), "the extrusion direction is not valid");
@@ -92,7 +92,7 @@ AcGePoint3d WorldToOcs(const AcGeVector3d& normal, const AcGePoint3d& p) {
 }
 
 AcDbEntity* ReadCircle(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbCircle"});
   Fields v = Collect(f);
   if (!(v.r40 > 0)) f.fail(0, "the radius is not positive");
   return new AcDbCircle(OcsToWorld(v.normal, v.p10), v.normal, v.r40);
@@ -111,7 +111,7 @@ void WriteCircle(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecor
 }
 
 AcDbEntity* ReadArc(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbCircle", "AcDbArc"});
   Fields v = Collect(f);
   if (!(v.r40 > 0)) f.fail(0, "the radius is not positive");
   return new AcDbArc(OcsToWorld(v.normal, v.p10), v.normal, v.r40, v.a50 * kDxfDegree, v.a51 * kDxfDegree);
@@ -129,7 +129,7 @@ void WriteArc(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord*,
 // ---- ELLIPSE
 
 AcDbEntity* ReadEllipse(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbEllipse"});
   Fields v = Collect(f);
   AcGeVector3d major = v.p11.asVector();
   double ratio = v.has40 ? v.r40 : 1.0;

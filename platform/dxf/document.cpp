@@ -96,27 +96,20 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
   }
   doc.indexSections();
 
-  // Text encoding: R2007 and later are UTF-8; older files are in their code page
-  // unless the whole file is valid UTF-8 (a common mistake of other writers, and
-  // a code-page file with accents is hardly ever valid UTF-8).
+  // Text encoding: R2007 and later are UTF-8, older files are in their code
+  // page. Each value is decoded by itself, so that how one value reads does
+  // not depend on what else the file holds.
   std::string_view version, codePage;
   if (const Section* h = doc.section("HEADER")) {
     version = DxfHeaderValue(doc.records[h->begin], "$ACADVER", 1).value_or("");
     codePage = DxfHeaderValue(doc.records[h->begin], "$DWGCODEPAGE", 3).value_or("");
   }
+  const bool utf8 = DxfVersionNumber(version) >= 1021 || doc.format.bom;
   bool known = true;
   auto page = DxfCodePage::ForName(codePage.empty() ? "ANSI_1252" : codePage, &known);
-  if (!known) report.note(0, "unknown code page \"" + std::string(codePage) + "\"; read as ANSI_1252");
-  const bool utf8Version = DxfVersionNumber(version) >= 1021 || doc.format.bom;
-  bool utf8 = utf8Version;
-  if (tok.sawNonAscii()) {
-    bool valid = IsValidUtf8(bytes.substr(0, tok.position()));
-    if (utf8Version && !valid)
-      report.note(0, "the text is not valid UTF-8; read as " + page->name());
-    utf8 = valid;
-  }
+  if (!known && !utf8) report.note(0, "unknown code page \"" + std::string(codePage) + "\"; read as ANSI_1252");
   doc.codePage = utf8 ? DxfCodePage::Utf8() : page;
-  if (tok.sawNonAscii() && !utf8) {
+  if (tok.sawNonAscii()) {
     for (DxfRawRecord& rec : doc.records) {
       bool plain = true;
       for (auto pair : rec)

@@ -5,7 +5,9 @@
 // stands here as raw records; where the file held modeled objects, a part
 // names them, and the writer asks the database for their current state.
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/dxf_record.h"
@@ -40,3 +42,14 @@ class DxfDrawingRecord : public DxfRecord {
 };
 
 const DxfDrawingRecord* DxfRecordOf(const AcDbDatabase* db);
+
+// The records that frame an outline: a section's SECTION record, a table's
+// TABLE record (without handle in R12 files).
+DxfRawRecord DxfSectionRecord(std::string_view name);
+DxfRawRecord DxfTableRecord(std::string_view name, uint64_t handle, int count, bool r12);
+
+// Gives the outline a place for every kind of object the database models that
+// the file had no section or table for (a drawing of only an ENTITIES section
+// gets its layers written all the same): the layer table, the block record
+// table, the blocks, the entities and, from R13 on, the objects.
+void CompleteDxfOutline(DxfDrawingRecord& drawing, AcDbDatabase& db);

@@ -3,6 +3,7 @@
 // modeled objects the database's current objects are written.
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,6 +45,21 @@ std::vector<uint64_t> Reactors(const DxfRawRecord& r) {
       if (auto h = ParseDxfHandle(r.value(i))) out.push_back(*h);
   }
   return out;
+}
+
+// The handle a record's head gives for a code (5 its own, 330 its owner),
+// outside its 102 groups; nullopt when the head has none.
+std::optional<uint64_t> HeadHandle(const DxfRawRecord& r, int code) {
+  bool inGroup = false;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    if (r.code(i) == 100) break;
+    if (r.code(i) == 102) {
+      inGroup = !r.value(i).empty() && r.value(i)[0] == '{';
+      continue;
+    }
+    if (!inGroup && r.code(i) == code) return ParseDxfHandle(r.value(i));
+  }
+  return std::nullopt;
 }
 
 class Writer final : public DxfWriteContext {
@@ -232,30 +248,36 @@ void Writer::writeBlock(AcDbObjectId id) {
   write(WriteBlockEnd(*this, *btr, rec && !rec->blockEnd.empty() ? &rec->blockEnd : nullptr));
 }
 
+// Model and paper space entities in the order of their blocks, each space
+// written up to an entity when the file had that entity next: the file's
+// interleaving of the two spaces is kept, and new entities come last.
 void Writer::writeEntities(const std::vector<AcDbObjectId>& ids) {
-  for (AcDbObjectId id : ids) {
-    if (id.isErased()) continue;
-    AcDbObjectId owner;
-    {
-      DxfOpened<AcDbEntity> e(id, AcDb::kForRead);
-      if (!e) continue;
-      owner = e->ownerId();
-    }
-    if (owner == m_modelSpace || owner == m_paperSpace) writeEntity(id);
-  }
-  for (AcDbObjectId space : {m_modelSpace, m_paperSpace}) {
-    DxfOpened<AcDbBlockTableRecord> btr(space, AcDb::kForRead);
+  struct Space {
+    std::vector<AcDbObjectId> entities;
+    std::size_t next = 0;
+  };
+  Space spaces[2];
+  std::unordered_map<AcDbObjectId, std::pair<int, std::size_t>> where;
+  const AcDbObjectId spaceIds[2] = {m_modelSpace, m_paperSpace};
+  for (int k = 0; k < 2; ++k) {
+    DxfOpened<AcDbBlockTableRecord> btr(spaceIds[k], AcDb::kForRead);
     AcDbBlockTableRecordIterator* it = nullptr;
     if (!btr || btr->newIterator(it) != Acad::eOk) continue;
-    std::vector<AcDbObjectId> entities;
     for (; !it->done(); it->step()) {
       AcDbObjectId e;
       it->getEntityId(e);
-      entities.push_back(e);
+      where[e] = {k, spaces[k].entities.size()};
+      spaces[k].entities.push_back(e);
     }
     delete it;
-    for (AcDbObjectId e : entities) writeEntity(e);
   }
+  auto upTo = [&](int k, std::size_t end) {
+    for (Space& s = spaces[k]; s.next < end; ++s.next) writeEntity(s.entities[s.next]);
+  };
+  for (AcDbObjectId id : ids)
+    if (auto w = where.find(id); w != where.end()) upTo(w->second.first, w->second.second + 1);
+  upTo(0, spaces[0].entities.size());
+  upTo(1, spaces[1].entities.size());
 }
 
 void Writer::writeEntity(AcDbObjectId id) {
@@ -277,8 +299,20 @@ void Writer::writeEntity(AcDbObjectId id) {
       reactors.push_back(h);
     }
   if (auto g = m_groupsOf.find(id); g != m_groupsOf.end()) reactors.insert(reactors.end(), g->second.begin(), g->second.end());
-  const bool handleMoved = old && old->find(5) != DxfRawRecord::npos &&
-                           ParseDxfHandle(old->value(old->find(5))).value_or(0) != handleOf(id);
+  // A record that names another handle or another owner than the entity has
+  // now is written anew (a handle given twice in the file, an owner it was
+  // not read into).
+  auto differs = [&](int code, uint64_t now) {
+    auto h = old ? HeadHandle(*old, code) : std::nullopt;
+    return h && *h != now;
+  };
+  bool handleMoved = differs(5, handleOf(id)) || differs(330, handleOf(e->ownerId()));
+  // A record without owner handle tells its space by 67 alone.
+  if (old && !HeadHandle(*old, 330) && (e->ownerId() == m_modelSpace || e->ownerId() == m_paperSpace)) {
+    const std::size_t i = old->find(67);
+    const bool paper = i != DxfRawRecord::npos && ParseDxfInt(old->value(i)).value_or(0) == 1;
+    handleMoved = handleMoved || paper != (e->ownerId() == m_paperSpace);
+  }
   const bool changed = e->isModified() || handleMoved || !old || Reactors(*old) != reactors;
   if (!changed) {
     write(*old);
@@ -353,11 +387,11 @@ void Writer::writeObject(AcDbObjectId id) {
     fresh = WriteLayerRecord(*this, *layer, old);
     write(choose(*obj, old, fresh, LayerOwnedCodes(), changed));
   } else if (auto* btr = AcDbBlockTableRecord::cast(obj)) {
-    if (version() <= 1009) return;  // R12 has no block record table
+    if (version() <= 1009 && !old) return;  // R12 has no block record table
     fresh = WriteBlockTableRecord(*this, *btr, old);
     write(choose(*obj, old, fresh, BlockTableRecordOwnedCodes(), changed));
   } else if (auto* dict = AcDbDictionary::cast(obj)) {
-    if (version() <= 1009) return;
+    if (version() <= 1009 && !old) return;  // nor objects
     if (old && old->type() != "DICTIONARY") {
       write(*old);  // a dictionary of another kind, kept as read
       return;
@@ -365,7 +399,7 @@ void Writer::writeObject(AcDbObjectId id) {
     fresh = WriteDictionary(*this, *dict, old);
     write(choose(*obj, old, fresh, DictionaryOwnedCodes(), changed));
   } else if (auto* group = AcDbGroup::cast(obj)) {
-    if (version() <= 1009) {
+    if (version() <= 1009 && !old) {
       if (m_told.insert("GROUP").second) m_report.note(0, "groups cannot be kept in an R12 drawing and are left out");
       return;
     }

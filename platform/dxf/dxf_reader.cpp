@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/db/block_table.h"
 #include "platform/db/block_table_record.h"
@@ -79,7 +80,8 @@ class Reader final : public DxfReadContext {
 
  private:
   using Section = DxfDocument::Section;
-  void raw(std::size_t i) { m_out->items.push_back({Part::Raw, std::move(m_doc.records[i]), {}, {}}); }
+  void raw(std::size_t i) { m_items->push_back({Part::Raw, std::move(m_doc.records[i]), {}, {}}); }
+  std::vector<DxfDrawingRecord::Item>* m_items = nullptr;  // where the section being read goes
   void assignKnownHandles();
   void reserveHandles();
   void readHeader(std::size_t i);
@@ -192,15 +194,18 @@ AcDbObjectId Reader::layer(const std::wstring& given, int line) {
     DxfOpened<AcDbLayerTable> table(m_db.layerTableId(), AcDb::kForRead);
     if (table && table->getAt(name.c_str(), id) == Acad::eOk) return id;
   }
-  DxfOpened<AcDbLayerTable> table(m_db.layerTableId(), AcDb::kForWrite);
-  if (!table) return id;
-  auto* rec = new AcDbLayerTableRecord;
-  if (rec->setName(name.c_str()) != Acad::eOk || table->add(id, rec) != Acad::eOk) {
-    delete rec;
-    if (name != L"0") return layer(L"0", line);
-    return AcDbObjectId();
+  bool made = false;
+  {
+    DxfOpened<AcDbLayerTable> table(m_db.layerTableId(), AcDb::kForWrite);
+    if (!table) return id;
+    auto rec = std::make_unique<AcDbLayerTableRecord>();
+    if (rec->setName(name.c_str()) == Acad::eOk && table->add(id, rec.get()) == Acad::eOk) {
+      rec.release()->close();
+      made = true;
+    }
   }
-  rec->close();
+  // A name no layer may have: the entity goes to layer 0.
+  if (!made) return name == L"0" ? AcDbObjectId() : layer(L"0", line);
   if (m_madeLayers.insert(FoldSymbolName(name)).second)
     note(line, "layer \"" + Narrow(name) + "\" is not defined in the file; it was added");
   return id;
@@ -244,25 +249,56 @@ void Reader::assignKnownHandles() {
 // Every handle the file uses is taken before anything is read, so that an
 // object the database makes while reading (a missing layer) cannot get a
 // handle that a raw record holds.
+//
+// New handles also start above every handle the file refers to, so that a
+// reference to an object that is not there never comes to name a new one.
 void Reader::reserveHandles() {
-  for (const DxfRawRecord& r : m_doc.records)
-    if (r.type() != "SECTION")  // the header's $HANDSEED is no handle of a record
-      if (auto h = HandleOf(r); h && *h != 0) idOf(*h);
+  uint64_t highest = 0;
+  for (const DxfRawRecord& r : m_doc.records) {
+    if (r.type() == "SECTION") continue;  // the header's $HANDSEED is no handle of a record
+    if (auto h = HandleOf(r); h && *h != 0) idOf(*h);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      const int c = r.code(i);
+      if (c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481 || c == 1005)
+        if (auto h = ParseDxfHandle(r.value(i)); h && *h < (uint64_t{1} << 62)) highest = std::max(highest, *h);
+    }
+  }
+  m_db.setHandseed(AcDbHandle(highest + 1));
+}
+
+// The version a file without a usable $ACADVER was written in: R2000 when it
+// has what R12 knows nothing of (subclass markers, objects, block records).
+int InferVersion(const DxfDocument& doc) {
+  const int v = DxfVersionNumber(doc.header("$ACADVER", 1).value_or(""));
+  if (v >= 1006 && v <= 1100) return v;
+  if (doc.section("OBJECTS")) return 1015;
+  for (const DxfRawRecord& r : doc.records)
+    if (r.find(100) != DxfRawRecord::npos) return 1015;
+  return 1009;
 }
 
 void Reader::run() {
-  m_version = DxfVersionNumber(m_doc.version());
+  m_version = InferVersion(m_doc);
   m_out->format = m_doc.format;
   m_out->codePage = m_doc.codePage;
   m_out->version = m_version;
   assignKnownHandles();
   reserveHandles();
-
+  // Sections are read tables first, whatever order the file has them in:
+  // entities name layers and blocks. Their outlines go back in file order.
   const std::vector<Section> sections = m_doc.sections;
-  std::size_t next = 0;
-  bool prepared = false;
-  for (const Section& s : sections) {
-    while (next < s.begin) raw(next++);
+  std::vector<std::vector<DxfDrawingRecord::Item>> parts(sections.size() + 1);
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < sections.size(); ++k)
+    if (sections[k].name == "TABLES") order.push_back(k);
+  for (std::size_t k = 0; k < sections.size(); ++k)
+    if (sections[k].name != "TABLES") order.push_back(k);
+  bool prepared = false, headerRead = false;
+  for (std::size_t k : order) {
+    const Section& s = sections[k];
+    m_items = &parts[k];
+    // Records before the section (comments) go with it.
+    for (std::size_t i = k == 0 ? 0 : sections[k - 1].end + 1; i < s.begin; ++i) raw(i);
     if ((s.name == "BLOCKS" || s.name == "ENTITIES") && !prepared) {
       // Every block exists before any entity is read: entities name blocks
       // (an INSERT) that may be defined after them.
@@ -274,9 +310,10 @@ void Reader::run() {
       ensureBasics();
       prepared = true;
     }
-    if (s.name == "HEADER") {
+    if (s.name == "HEADER" && !headerRead) {  // a second one is kept as it stands
+      headerRead = true;
       readHeader(s.begin);
-      for (std::size_t k = s.begin + 1; k <= s.end; ++k) raw(k);
+      for (std::size_t i = s.begin + 1; i <= s.end; ++i) raw(i);
     } else if (s.name == "TABLES") {
       readTables(s);
     } else if (s.name == "BLOCKS") {
@@ -285,23 +322,25 @@ void Reader::run() {
       raw(s.begin);
       DxfDrawingRecord::Item item{Part::Entities, {}, {}, {}};
       readEntities(s.begin + 1, s.end, AcDbObjectId(), &item.ids);
-      m_out->items.push_back(std::move(item));
+      m_items->push_back(std::move(item));
       raw(s.end);
     } else if (s.name == "OBJECTS") {
       readObjects(s);
     } else if (s.name == "CLASSES") {
-      for (std::size_t k = s.begin; k <= s.end; ++k) {
-        const DxfRawRecord& r = m_doc.records[k];
+      for (std::size_t i = s.begin; i <= s.end; ++i) {
+        const DxfRawRecord& r = m_doc.records[i];
         auto record = First(r, 1), cls = First(r, 2);
         if (r.type() == "CLASS" && record && cls) m_classes[std::string(Trim(*record))] = DxfTextToWide(Trim(*cls));
-        raw(k);
+        raw(i);
       }
     } else {
       for (std::size_t i = s.begin; i <= s.end; ++i) raw(i);
     }
-    next = s.end + 1;
   }
-  while (next < m_doc.records.size()) raw(next++);
+  m_items = &parts.back();
+  for (std::size_t i = sections.empty() ? 0 : sections.back().end + 1; i < m_doc.records.size(); ++i) raw(i);
+  for (auto& part : parts)
+    for (auto& item : part) m_out->items.push_back(std::move(item));
   ensureBasics();
   linkObjects();
   finish();
@@ -318,7 +357,7 @@ void Reader::readHeader(std::size_t i) {
     if (v && color.setColorIndex(static_cast<std::uint16_t>(std::clamp<int64_t>(*v, 0, 256))) == Acad::eOk)
       m_db.setCecolor(color);
   }
-  m_out->items.push_back({Part::Header, std::move(m_doc.records[i]), {}, {}});
+  m_items->push_back({Part::Header, std::move(m_doc.records[i]), {}, {}});
 }
 
 void Reader::readTables(const Section& s) {
@@ -350,22 +389,22 @@ void Reader::readTables(const Section& s) {
         else if (blocks && type == "BLOCK_RECORD") readBlockRecord(r);
         else {
           m_report.note(r.firstLine(), Describe(r) + " in the " + name + " table; kept as it stands");
-          m_out->items.push_back({Part::Raw, std::move(r), {}, {}});
+          m_items->push_back({Part::Raw, std::move(r), {}, {}});
         }
       } catch (const DxfError& e) {
         m_report.note(e.line(), Describe(r) + " left out: " + e.detail());
       }
     }
-    m_out->items.push_back({Part::TableRecords, {}, table, {}});
+    m_items->push_back({Part::TableRecords, {}, table, {}});
     if (end < s.end) raw(end);
-    else m_out->items.push_back({Part::Raw, DxfRawRecord("ENDTAB"), {}, {}});
+    else m_items->push_back({Part::Raw, DxfRawRecord("ENDTAB"), {}, {}});
     i = end + 1;
   }
   raw(s.end);
 }
 
 void Reader::readLayer(DxfRawRecord& r) {
-  DxfFieldReader f(r);
+  DxfFieldReader f(r, {"AcDbLayerTableRecord"});
   std::wstring name;
   int flags = 0, colorIndex = 7;
   std::optional<int64_t> rgb;
@@ -405,7 +444,7 @@ void Reader::readLayer(DxfRawRecord& r) {
 }
 
 void Reader::readBlockRecord(DxfRawRecord& r) {
-  DxfFieldReader f(r);
+  DxfFieldReader f(r, {"AcDbBlockTableRecord"});
   std::wstring name;
   for (std::size_t i = 0; i < f.size(); ++i)
     if (f.code(i) == 2) name = f.text(i);
@@ -467,7 +506,7 @@ void Reader::readBlocks(const Section& s) {
     }
     std::size_t end = i + 1;
     while (end < s.end && m_doc.records[end].type() != "ENDBLK" && m_doc.records[end].type() != "BLOCK") ++end;
-    DxfFieldReader f(r);
+    DxfFieldReader f(r, {"AcDbBlockBegin"});
     std::wstring name;
     AcGePoint3d origin;
     int flags = 0;
@@ -516,7 +555,7 @@ void Reader::readBlocks(const Section& s) {
     m_reading.clear();
     i = hasEnd ? end + 1 : end;
   }
-  m_out->items.push_back(std::move(blocks));
+  m_items->push_back(std::move(blocks));
   raw(s.end);
 }
 
@@ -529,6 +568,12 @@ void Reader::readEntities(std::size_t begin, std::size_t end, AcDbObjectId block
     ++i;
     if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND") {
       m_report.note(rec.main.firstLine(), Describe(rec.main) + " without the entity it belongs to is left out");
+      continue;
+    }
+    // Records that frame the file are no entities, wherever they stand.
+    if (type == "BLOCK" || type == "ENDBLK" || type == "TABLE" || type == "ENDTAB" || type == "SECTION" ||
+        type == "ENDSEC" || type == "EOF") {
+      m_report.note(rec.main.firstLine(), Describe(rec.main) + " out of place is left out");
       continue;
     }
     // A polyline's vertices and a block reference's attributes follow it.
@@ -640,17 +685,21 @@ void Reader::readObjects(const Section& s) {
       obj->close();
     }
   }
-  m_out->items.push_back(std::move(item));
+  m_items->push_back(std::move(item));
   raw(s.end);
 }
 
 // Dictionary entries, owners and group members, once every object exists.
 void Reader::linkObjects() {
+  // Dictionaries hold objects of the objects section only: an entry naming an
+  // entity or a table record would take it from its owner.
+  std::unordered_set<AcDbObjectId> objects;
+  for (auto [id, rec] : m_objects) objects.insert(id);
   for (auto [id, rec] : m_objects) {
     if (!rec) continue;
     const DxfRawRecord& r = rec->main;
-    DxfFieldReader f(r);
     const std::string_view type = r.type();
+    DxfFieldReader f(r, {type == "GROUP" ? "AcDbGroup" : "AcDbDictionary"});
     try {
       if (type == "DICTIONARY") {
         DxfOpened<AcDbDictionary> dict(id, AcDb::kForWrite);
@@ -667,16 +716,39 @@ void Reader::linkObjects() {
           haveKey = false;
           auto h = ParseDxfHandle(f.value(i));
           AcDbObjectId entry;
-          if (!h || m_db.getAcDbObjectId(entry, false, AcDbHandle(*h)) != Acad::eOk || !entry.isValid()) continue;
+          if (!h || m_db.getAcDbObjectId(entry, false, AcDbHandle(*h)) != Acad::eOk || !entry.isValid() ||
+              !objects.count(entry))
+            continue;
           if (dict->has(key.c_str())) {
             m_report.note(f.line(i), "dictionary " + Describe(r) + ": the key \"" + Narrow(key) +
                                          "\" is used twice; the second entry is not read");
             continue;
           }
+          // A dictionary cannot hold the named-object dictionary or one that
+          // holds it (the file would make owners go round in a circle).
+          bool ancestor = entry == m_db.namedObjectsDictionaryId();
+          AcDbObjectId up = id;
+          for (int depth = 0; depth < 64 && !ancestor && !up.isNull(); ++depth) {
+            ancestor = up == entry;
+            AcDbObject* o = nullptr;
+            if (up == id) {
+              up = dict->ownerId();
+            } else if (acdbOpenAcDbObject(o, up, AcDb::kForRead) == Acad::eOk) {
+              up = o->ownerId();
+              o->close();
+            } else {
+              break;
+            }
+          }
+          if (ancestor) {
+            m_report.note(f.line(i), "dictionary " + Describe(r) + ": the entry \"" + Narrow(key) +
+                                         "\" would own its own owner; it is not read");
+            continue;
+          }
           AcDbObject* obj = nullptr;
           if (acdbOpenAcDbObject(obj, entry, AcDb::kForWrite) != Acad::eOk) continue;
           AcDbObjectId set;
-          if (entry != m_db.namedObjectsDictionaryId() && entry != id) dict->setAt(key.c_str(), obj, set);
+          dict->setAt(key.c_str(), obj, set);
           obj->close();
         }
       } else if (type == "GROUP") {
@@ -741,6 +813,7 @@ void Reader::finish() {
     if (table && table->getAt(m_clayer.c_str(), id) == Acad::eOk) m_db.setClayer(id);
   }
   if (m_db.clayer().isNull()) m_db.setClayer(layer(L"0", 0));
+  CompleteDxfOutline(*m_out, m_db);
   // What was read is as the file has it; what the reader had to make is new.
   for (AcDbObjectId id : m_filled) {
     AcDbObject* obj = nullptr;

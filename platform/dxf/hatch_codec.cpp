@@ -185,8 +185,6 @@ struct HatchData {
 HatchData ReadHatchData(const DxfFieldReader& f, bool mpolygon) {
   HatchData h;
   std::size_t i = 0;
-  while (i < f.size() && !(f.code(i) == 100 && (f.value(i) == "AcDbHatch" || f.value(i) == "AcDbMPolygon"))) ++i;
-  if (i == f.size()) i = 0;
   for (; i < f.size() && f.code(i) != 91; ++i) {
     switch (f.code(i)) {
       case 30: h.elevation = f.real(i); break;
@@ -217,7 +215,7 @@ HatchData ReadHatchData(const DxfFieldReader& f, bool mpolygon) {
 }
 
 AcDbEntity* ReadHatch(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbHatch"});
   HatchData h = ReadHatchData(f, false);
   auto hatch = std::make_unique<AcDbHatch>();
   DxfRequire(f, hatch->setNormal(h.normal), "the extrusion direction is not valid");
@@ -279,14 +277,14 @@ void WritePaths(DxfFieldWriter& out, const std::vector<Loop>& loops, bool mpolyg
 }
 
 // Everything of the old AcDbHatch section after the boundary paths (style,
-// pattern lines, seeds, gradient), with the style and pattern type replaced.
-void WriteTail(DxfFieldWriter& out, const DxfRawRecord* old, std::size_t tailBegin, int style, int patternType,
+// pattern lines, seeds, gradient), with the style and pattern type replaced;
+// the defaults when the old record had no boundary paths (tailBegin 0).
+void WriteTail(DxfFieldWriter& out, const DxfFieldReader* old, std::size_t tailBegin, int style, int patternType,
                bool solid) {
   bool wroteStyle = false;
-  if (old) {
+  if (old && tailBegin > 0) {
     for (std::size_t i = tailBegin; i < old->size(); ++i) {
       const int code = old->code(i);
-      if (code == 100 || code == 1001) break;
       if (code == 75) {
         out.integer(75, style);
         wroteStyle = true;
@@ -321,26 +319,28 @@ void WriteHatch(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord
   out.text(2, std::wstring(hatch.patternName()));
   out.integer(70, hatch.isSolidFill() ? 1 : 0);
   out.integer(71, hatch.associative() ? 1 : 0);
+  std::optional<DxfFieldReader> oldFields;
   std::optional<HatchData> read;
   if (old) {
+    oldFields.emplace(old->main, std::initializer_list<std::string_view>{"AcDbHatch"});
     try {
-      read = ReadHatchData(DxfFieldReader(old->main), false);
+      read = ReadHatchData(*oldFields, false);
     } catch (const DxfError&) {
     }
   }
   if (read && read->pathsEnd > read->pathsBegin && SameLoops(loops, read->loops)) {
-    for (std::size_t i = read->pathsBegin; i < read->pathsEnd; ++i) out.text(old->main.code(i), old->main.value(i));
+    for (std::size_t i = read->pathsBegin; i < read->pathsEnd; ++i) out.text(oldFields->code(i), oldFields->value(i));
   } else {
     WritePaths(out, loops, false);
   }
-  WriteTail(out, old ? &old->main : nullptr, read ? read->pathsEnd : 0, hatch.hatchStyle(), hatch.patternType(),
+  WriteTail(out, read ? &*oldFields : nullptr, read ? read->pathsEnd : 0, hatch.hatchStyle(), hatch.patternType(),
             hatch.isSolidFill());
 }
 
 // ---- MPOLYGON: the same boundary paths; 71 is its fill flag.
 
 AcDbEntity* ReadMPolygon(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbMPolygon"});
   HatchData h = ReadHatchData(f, true);
   auto mp = std::make_unique<AcDbMPolygon>();
   DxfRequire(f, mp->setNormal(h.normal), "the extrusion direction is not valid");
@@ -358,10 +358,12 @@ void WriteMPolygon(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRec
   const std::vector<Loop> loops = ModelLoops(mp.numLoops(), [&](int k, Loop& l) {
     mp.getLoopAt(k, l.vertices, l.bulges);
   });
+  std::optional<DxfFieldReader> oldFields;
   std::optional<HatchData> read;
   if (old) {
+    oldFields.emplace(old->main, std::initializer_list<std::string_view>{"AcDbMPolygon"});
     try {
-      read = ReadHatchData(DxfFieldReader(old->main), true);
+      read = ReadHatchData(*oldFields, true);
     } catch (const DxfError&) {
     }
   }
@@ -372,12 +374,12 @@ void WriteMPolygon(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRec
   out.text(2, read ? read->pattern : std::wstring(L"SOLID"));
   out.integer(71, read ? read->solid : 1);
   std::vector<Loop> typed = loops;
-  if (read && SameLoops(loops, read->loops)) {
-    for (std::size_t i = read->pathsBegin; i < read->pathsEnd; ++i) out.text(old->main.code(i), old->main.value(i));
+  if (read && read->pathsEnd > read->pathsBegin && SameLoops(loops, read->loops)) {
+    for (std::size_t i = read->pathsBegin; i < read->pathsEnd; ++i) out.text(oldFields->code(i), oldFields->value(i));
   } else {
     WritePaths(out, typed, true);
   }
-  WriteTail(out, old ? &old->main : nullptr, read ? read->pathsEnd : 0, read ? read->style : 0,
+  WriteTail(out, read ? &*oldFields : nullptr, read ? read->pathsEnd : 0, read ? read->style : 0,
             read ? read->patternType : 1, read ? read->solid : true);
 }
 

@@ -6,11 +6,12 @@
 #include "platform/db/mline.h"
 #include "platform/dxf/codec_support.h"
 #include "platform/dxf/codecs.h"
+#include "platform/dxf/values.h"
 
 namespace {
 
 AcDbEntity* ReadMline(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbMline"});
   auto ml = std::make_unique<AcDbMline>();
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   std::vector<AcDbMline::Vertex> verts;
@@ -48,15 +49,17 @@ void WriteMline(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord
   out.text(100, "AcDbMline");
   bool haveStyle = false;
   int flags = 1;
-  if (old)
-    for (std::size_t i = 0; i < old->main.size(); ++i) {
-      const int code = old->main.code(i);
+  if (old) {
+    DxfFieldReader f(old->main, {"AcDbMline"});
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      const int code = f.code(i);
       if (code == 2 || code == 340 || code == 40 || code == 70) {
-        out.text(code, old->main.value(i));
+        out.text(code, f.value(i));
         haveStyle = haveStyle || code == 2;
       }
-      if (code == 71) flags = static_cast<int>(DxfFieldReader(old->main).integer(i, -32768, 65535));
+      if (code == 71) flags = static_cast<int>(ParseDxfInt(f.value(i)).value_or(1));
     }
+  }
   if (!haveStyle) {
     out.text(2, "STANDARD");
     out.real(40, 1.0);

@@ -38,27 +38,11 @@ class Builder {
     fill(w);
     return r;
   }
-  void section(const char* name) {
-    raw(record([&](DxfFieldWriter& w) {
-      w.text(0, "SECTION");
-      w.text(2, name);
-    }));
-  }
+  void section(const char* name) { raw(DxfSectionRecord(name)); }
   void endSection() { raw(DxfRawRecord("ENDSEC")); }
   // A table head; its records come from fill (raw) or from the database (modeled).
   uint64_t table(const char* name, uint64_t handle, int count, const std::function<void(uint64_t)>& fill = {}) {
-    raw(record([&](DxfFieldWriter& w) {
-      w.text(0, "TABLE");
-      w.text(2, name);
-      w.handle(5, handle);
-      w.handle(330, 0);
-      w.text(100, "AcDbSymbolTable");
-      w.integer(70, count);
-      if (std::string_view(name) == "DIMSTYLE") {
-        w.text(100, "AcDbDimStyleTable");
-        w.integer(71, 1);
-      }
-    }));
+    raw(DxfTableRecord(name, handle, count, false));
     if (fill) fill(handle);
     return handle;
   }

@@ -15,12 +15,6 @@ namespace {
 
 bool R12(DxfWriteContext& ctx) { return ctx.version() <= 1009; }
 
-std::optional<int64_t> OldInt(const DxfRawRecord* old, int code) {
-  if (!old) return std::nullopt;
-  std::size_t i = old->find(code);
-  return i == DxfRawRecord::npos ? std::nullopt : ParseDxfInt(old->value(i));
-}
-
 std::optional<uint64_t> OldHandle(const DxfRawRecord* old) {
   if (!old) return std::nullopt;
   std::size_t i = old->find(5);
@@ -61,7 +55,7 @@ DxfRawRecord WriteLayerRecord(DxfWriteContext& ctx, const AcDbLayerTableRecord& 
   layer.getName(name);
   out.text(2, std::wstring(name ? name : L""));
   // Bits other than frozen (1) and locked (4) are the file's.
-  int flags = static_cast<int>(OldInt(old, 70).value_or(0)) & ~5;
+  int flags = static_cast<int>(DxfOldInteger(old, {"AcDbLayerTableRecord"}, 70).value_or(0)) & ~5;
   if (layer.isFrozen()) flags |= 1;
   if (layer.isLocked()) flags |= 4;
   out.integer(70, flags);
@@ -114,7 +108,7 @@ DxfRawRecord WriteBlockBegin(DxfWriteContext& ctx, const AcDbBlockTableRecord& b
     out.text(8, "0");
   }
   out.text(2, n);
-  int flags = static_cast<int>(OldInt(old, 70).value_or(0)) & ~(1 | 4);
+  int flags = static_cast<int>(DxfOldInteger(old, {"AcDbBlockBegin"}, 70).value_or(0)) & ~(1 | 4);
   if (!n.empty() && n[0] == L'*' && n != ACDB_MODEL_SPACE && n.rfind(ACDB_PAPER_SPACE, 0) != 0) flags |= 1;
   if (block.isFromExternalReference()) flags |= 4;
   out.integer(70, flags);

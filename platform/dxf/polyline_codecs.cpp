@@ -15,10 +15,8 @@
 
 namespace {
 
-int OldFlags(const DxfObjectRecord* old, int code = 70) {
-  if (!old) return 0;
-  std::size_t i = old->main.find(code);
-  return i == DxfRawRecord::npos ? 0 : static_cast<int>(ParseDxfInt(old->main.value(i)).value_or(0));
+int OldFlags(const DxfObjectRecord* old, std::initializer_list<std::string_view> subclasses) {
+  return old ? static_cast<int>(DxfOldInteger(&old->main, subclasses, 70).value_or(0)) : 0;
 }
 
 // ---- POLYLINE
@@ -58,7 +56,7 @@ struct VertexFields {
 };
 
 VertexFields ReadVertex(const DxfRawRecord& r) {
-  DxfFieldReader f(r);
+  DxfFieldReader f(r, {"AcDbVertex", "AcDb2dVertex", "AcDb3dPolylineVertex"});
   VertexFields v;
   for (std::size_t i = 0; i < f.size(); ++i) {
     switch (f.code(i)) {
@@ -76,7 +74,7 @@ VertexFields ReadVertex(const DxfRawRecord& r) {
 }
 
 AcDbEntity* ReadPolyline(DxfReadContext& ctx, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDb2dPolyline", "AcDb3dPolyline", "AcDbPolyFaceMesh", "AcDbPolygonMesh"});
   const PolylineHead h = ReadHead(f);
   if (h.flags & (16 | 64)) return ReadProxyEntity(ctx, rec);  // meshes
   const bool closed = h.flags & 1;
@@ -175,7 +173,7 @@ void WritePolyline(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRec
   out.integer(66, 1);
   out.point(10, AcGePoint3d(0, 0, pl.elevation()));
   // The vertices written are the ones drawn: the fit flags no longer apply.
-  out.integer(70, (OldFlags(old) & ~(1 | 2 | 4 | 8)) | (pl.isClosed() ? 1 : 0));
+  out.integer(70, (OldFlags(old, {"AcDb2dPolyline"}) & ~(1 | 2 | 4 | 8 | 16 | 64)) | (pl.isClosed() ? 1 : 0));
   if (pl.defaultStartWidth() != 0) out.real(40, pl.defaultStartWidth());
   if (pl.defaultEndWidth() != 0) out.real(41, pl.defaultEndWidth());
   out.normal(pl.normal());
@@ -195,7 +193,7 @@ void WritePolyline3d(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectR
   DxfMarker(ctx, out, "AcDb3dPolyline");
   out.integer(66, 1);
   out.point(10, AcGePoint3d());
-  out.integer(70, (OldFlags(old) & ~(1 | 2 | 4)) | 8 | (pl.isClosed() ? 1 : 0));
+  out.integer(70, (OldFlags(old, {"AcDb3dPolyline"}) & ~(1 | 2 | 4 | 16 | 64)) | 8 | (pl.isClosed() ? 1 : 0));
   std::vector<std::pair<AcGePoint3d, VertexFields>> verts;
   for (unsigned i = 0; i < pl.numVerts(); ++i) {
     AcGePoint3d p;
@@ -208,7 +206,7 @@ void WritePolyline3d(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectR
 // ---- LWPOLYLINE
 
 AcDbEntity* ReadLwPolyline(DxfReadContext&, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbPolyline"});
   struct Vertex {
     AcGePoint2d p;
     double bulge = 0;
@@ -258,7 +256,7 @@ void WriteLwPolyline(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectR
   if (DxfR12(ctx)) return WriteLwPolylineAsPolyline(ctx, pl, out, followers);
   DxfMarker(ctx, out, "AcDbPolyline");
   out.integer(90, pl.numVerts());
-  out.integer(70, (OldFlags(old) & ~1) | (pl.isClosed() ? 1 : 0));
+  out.integer(70, (OldFlags(old, {"AcDbPolyline"}) & ~1) | (pl.isClosed() ? 1 : 0));
   double constant = 0;
   const bool isConstant = pl.getConstantWidth(constant) == Acad::eOk;
   out.real(43, isConstant ? constant : 0.0);

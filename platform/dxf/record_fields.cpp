@@ -1,5 +1,7 @@
 #include "platform/dxf/record_fields.h"
 
+#include <algorithm>
+
 #include "platform/dxf/encoding.h"
 #include "platform/dxf/report.h"
 #include "platform/dxf/values.h"
@@ -12,7 +14,41 @@ std::string Shown(std::string_view s) {
 }
 }  // namespace
 
-void DxfFieldReader::fail(std::size_t i, const std::string& message) const { throw DxfError(line(i), message); }
+DxfFieldReader::DxfFieldReader(const DxfRawRecord& record, std::initializer_list<std::string_view> subclasses)
+    : m_r(record), m_filtered(true) {
+  std::size_t end = record.size();
+  bool markers = false;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (record.code(i) == 1001) {
+      end = i;
+      break;
+    }
+    markers = markers || record.code(i) == 100;
+  }
+  bool in = !markers;
+  m_idx.reserve(end);
+  for (std::size_t i = 0; i < end; ++i) {
+    if (record.code(i) == 100) {
+      in = false;
+      for (std::string_view s : subclasses) in = in || record.value(i) == s;
+      continue;
+    }
+    if (in) m_idx.push_back(i);
+  }
+}
+
+void DxfFieldReader::fail(std::size_t i, const std::string& message) const {
+  throw DxfError(size() == 0 ? m_r.firstLine() : line(std::min(i, size() - 1)), message);
+}
+
+std::optional<int64_t> DxfOldInteger(const DxfRawRecord* old, std::initializer_list<std::string_view> subclasses,
+                                     int code) {
+  if (!old) return std::nullopt;
+  DxfFieldReader f(*old, subclasses);
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (f.code(i) == code) return ParseDxfInt(f.value(i));
+  return std::nullopt;
+}
 
 double DxfFieldReader::real(std::size_t i) const {
   auto v = ParseDxfDouble(value(i));

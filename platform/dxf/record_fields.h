@@ -5,6 +5,9 @@
 // exactly.
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -16,11 +19,15 @@
 class DxfFieldReader {
  public:
   explicit DxfFieldReader(const DxfRawRecord& record) : m_r(record) {}
+  // Only the pairs of the named subclasses (in R12 records, which have no
+  // subclass markers, every pair), extended data aside: a class reads its own
+  // codes, not a code that happens to stand in another subclass.
+  DxfFieldReader(const DxfRawRecord& record, std::initializer_list<std::string_view> subclasses);
 
-  std::size_t size() const { return m_r.size(); }
-  int code(std::size_t i) const { return m_r.code(i); }
-  std::string_view value(std::size_t i) const { return m_r.value(i); }
-  int line(std::size_t i) const { return m_r.line(i); }
+  std::size_t size() const { return m_filtered ? m_idx.size() : m_r.size(); }
+  int code(std::size_t i) const { return m_r.code(at(i)); }
+  std::string_view value(std::size_t i) const { return m_r.value(at(i)); }
+  int line(std::size_t i) const { return m_r.line(at(i)); }
   const DxfRawRecord& record() const { return m_r; }
 
   double real(std::size_t i) const;
@@ -33,8 +40,16 @@ class DxfFieldReader {
   [[noreturn]] void fail(std::size_t i, const std::string& message) const;
 
  private:
+  std::size_t at(std::size_t i) const { return m_filtered ? m_idx[i] : i; }
   const DxfRawRecord& m_r;
+  bool m_filtered = false;
+  std::vector<std::size_t> m_idx;  // record indices of the pairs read, when filtered
 };
+
+// The first whole number of a code in the named subclasses of a record (the
+// old record of an object written anew), if there is one.
+std::optional<int64_t> DxfOldInteger(const DxfRawRecord* old, std::initializer_list<std::string_view> subclasses,
+                                     int code);
 
 // Appending typed pairs to a record that is being written anew.
 class DxfFieldWriter {

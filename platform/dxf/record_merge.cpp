@@ -129,6 +129,22 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
       if (s.marker == marker) return true;
     return false;
   };
+  // An old record laid out otherwise than the fresh one (a subclass of the
+  // fresh record missing from it: data under another marker, or none) keeps
+  // only the pairs no fresh subclass owns, wherever they stand.
+  bool sameLayout = true;
+  for (const Section& f : fs) {
+    bool found = false;
+    for (const Section& o : os) found = found || o.marker == f.marker;
+    sameLayout = sameLayout && found;
+  }
+  std::vector<int> allOwned;
+  if (!sameLayout)
+    for (const Section& f : fs) {
+      std::vector<int> codes = ownedCodes(f);
+      for (std::size_t i = f.begin; i < f.end; ++i) codes.push_back(fresh.code(i));
+      allOwned.insert(allOwned.end(), codes.begin(), codes.end());
+    }
   std::vector<bool> used(os.size(), false);
   auto emitOld = [&](std::size_t j) {
     out.add(100, os[j].marker);
@@ -153,7 +169,8 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
       nextOld = match + 1;
       used[match] = true;
     }
-    const std::vector<int> codes = ownedCodes(f);
+    std::vector<int> codes = ownedCodes(f);
+    if (!sameLayout) codes.insert(codes.end(), allOwned.begin(), allOwned.end());
     bool whole = false;
     for (const DxfOwnedCodes& oc : owned) whole = whole || (oc.marker == f.marker && oc.whole);
     const Sorted fsort = Sort(fresh, f, codes, whole);

@@ -10,7 +10,7 @@
 namespace {
 
 AcDbEntity* ReadTable(DxfReadContext& ctx, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbBlockReference", "AcDbTable"});
   std::wstring block;
   AcGePoint3d position;
   AcGeVector3d direction = AcGeVector3d::kXAxis, normal = AcGeVector3d::kZAxis;

@@ -10,7 +10,7 @@
 namespace {
 
 AcDbEntity* ReadText(DxfReadContext& ctx, const DxfObjectRecord& rec) {
-  DxfFieldReader f(rec.main);
+  DxfFieldReader f(rec.main, {"AcDbText"});
   AcGePoint3d position, align;
   bool hasAlign = false;
   int64_t horizontal = 0, vertical = 0;
@@ -48,11 +48,8 @@ AcDbEntity* ReadText(DxfReadContext& ctx, const DxfObjectRecord& rec) {
 
 bool Justified(const DxfObjectRecord* old) {
   if (!old) return false;
-  for (std::size_t i = 0; i < old->main.size(); ++i)
-    if ((old->main.code(i) == 72 || old->main.code(i) == 73) && old->main.value(i).find_first_of("123456789") !=
-                                                                       std::string_view::npos)
-      return old->main.find(11) != DxfRawRecord::npos;
-  return false;
+  const auto h = DxfOldInteger(&old->main, {"AcDbText"}, 72), v = DxfOldInteger(&old->main, {"AcDbText"}, 73);
+  return (h.value_or(0) != 0 || v.value_or(0) != 0) && old->main.find(11) != DxfRawRecord::npos;
 }
 
 void WriteText(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord* old, DxfFieldWriter& out,
