@@ -11,7 +11,7 @@
 #include "platform/ed/system_variables.h"
 #include "platform/ed/text_case.h"
 #include "platform/ed/transient_manager.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace ed {
 namespace {
@@ -73,7 +73,7 @@ CommandOutcome RunCommand(std::wstring_view typed) {
     function();
   } catch (const std::exception& e) {
     outcome = CommandOutcome::Failed;
-    AddFault(label + L": the command threw: " + win::FromUtf8(e.what()));
+    AddFault(label + L": the command threw: " + WideFromUtf8(e.what()));
   } catch (...) {
     outcome = CommandOutcome::Failed;
     AddFault(label + L": the command threw an exception");

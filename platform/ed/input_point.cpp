@@ -10,7 +10,7 @@
 #include "platform/ed/command_line.h"
 #include "platform/ed/document.h"
 #include "platform/ed/system_variables.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void MoveCursor(const AcGePoint3d& point) {
     try {
       monitor->monitorInputPoint(input);
     } catch (const std::exception& e) {
-      Print(L"\nAn input point monitor failed: " + win::FromUtf8(e.what()) + L"\n");
+      Print(L"\nAn input point monitor failed: " + WideFromUtf8(e.what()) + L"\n");
     } catch (...) {
       Print(L"\nAn input point monitor failed.\n");
     }

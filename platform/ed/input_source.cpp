@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace ed {
 namespace {
@@ -40,7 +40,7 @@ std::vector<std::wstring> SplitLines(std::string_view utf8) {
     if (end == std::string_view::npos) end = utf8.size();
     std::string_view line = utf8.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(win::FromUtf8(line));
+    lines.push_back(WideFromUtf8(line));
     start = end + 1;
   }
   return lines;
@@ -98,7 +98,7 @@ class StandardInput : public InputSource {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ++m_line;
-    return win::FromUtf8(line);
+    return WideFromUtf8(line);
   }
 
   bool interactive() const override { return m_terminal; }
@@ -141,7 +141,7 @@ class StandardInput : public InputSource {
 }  // namespace
 
 std::unique_ptr<InputSource> OpenScriptFile(const std::wstring& path, std::wstring& error) {
-  std::ifstream file(win::ToUtf8(path), std::ios::binary);
+  std::ifstream file(Utf8FromWide(path), std::ios::binary);
   if (!file) {
     error = L"cannot open the script " + path;
     return nullptr;

@@ -26,9 +26,9 @@ TEST(ScriptLine, ReadsPointsWindowsHandlesAndCancels) {
   };
   for (const PointCase& c : points) {
     const auto p = ed::ParsePoint(c.text);
-    ASSERT_EQ(p.has_value(), c.ok) << win::ToUtf8(c.text);
+    ASSERT_EQ(p.has_value(), c.ok) << Utf8FromWide(c.text);
     if (p) {
-      EXPECT_EQ(*p, AcGePoint3d(c.x, c.y, c.z)) << win::ToUtf8(c.text);
+      EXPECT_EQ(*p, AcGePoint3d(c.x, c.y, c.z)) << Utf8FromWide(c.text);
     }
   }
 

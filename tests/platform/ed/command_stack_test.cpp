@@ -57,11 +57,11 @@ TEST_F(CommandStack, NamesMatchByLocalOrGlobalNameInAnyCase) {
   };
   for (const Case& c : cases) {
     const AcEdCommand* cmd = m_stack->lookupCmd(c.typed);
-    EXPECT_EQ(cmd != nullptr, c.runs != nullptr) << win::ToUtf8(c.typed);
+    EXPECT_EQ(cmd != nullptr, c.runs != nullptr) << Utf8FromWide(c.typed);
     if (!cmd || !c.runs) continue;
     g_ran.clear();
     cmd->functionAddr()();
-    EXPECT_EQ(g_ran, c.runs) << win::ToUtf8(c.typed);
+    EXPECT_EQ(g_ran, c.runs) << Utf8FromWide(c.typed);
   }
   const AcEdCommand* greet = m_stack->lookupGlobalCmd(L"GREET");
   ASSERT_NE(greet, nullptr);
@@ -76,7 +76,7 @@ TEST_F(CommandStack, NamesMatchByLocalOrGlobalNameInAnyCase) {
   EXPECT_EQ(m_stack->lookupCmd(L"greet")->functionAddr(), &RunGreet);
 
   EXPECT_EQ(m_stack->removeGroup(kGroup), Acad::eOk);
-  for (const Case& c : cases) EXPECT_EQ(m_stack->lookupCmd(c.typed), nullptr) << win::ToUtf8(c.typed);
+  for (const Case& c : cases) EXPECT_EQ(m_stack->lookupCmd(c.typed), nullptr) << Utf8FromWide(c.typed);
   EXPECT_EQ(m_stack->removeGroup(kGroup), Acad::eKeyNotFound);
 }
 
@@ -207,7 +207,7 @@ TEST_F(CommandPrompt, SettableVariablesAnswerAtTheCommandPrompt) {
   EXPECT_EQ(ed::IntegerVariable(L"CMDECHO"), 0);
   EXPECT_EQ(ed::PointVariable(L"SNAPUNIT"), AcGePoint3d(0.5, 0.5, 0));
   const std::wstring text = shown();
-  EXPECT_NE(text.find(L"Enter new value for CMDECHO <1>: 0"), std::wstring::npos) << win::ToUtf8(text);
+  EXPECT_NE(text.find(L"Enter new value for CMDECHO <1>: 0"), std::wstring::npos) << Utf8FromWide(text);
   EXPECT_NE(ed::ScriptFailure().find(L"between 0 and 1"), std::wstring::npos);
 }
 

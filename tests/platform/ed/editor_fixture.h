@@ -10,7 +10,7 @@
 #include "platform/ed/input_source.h"
 #include "platform/ed/system_variables.h"
 #include "platform/win/terminal.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 // Lines a person types: wrong answers are asked again.
 class TypedLines : public ed::InputSource {
@@ -51,7 +51,7 @@ class EditorTest : public ::testing::Test {
   }
   // What the command line showed since the last call.
   std::wstring shown() {
-    std::wstring text = win::FromUtf8(m_terminal);
+    std::wstring text = WideFromUtf8(m_terminal);
     m_terminal.clear();
     return text;
   }

@@ -66,9 +66,9 @@ TEST(KeywordList, MatchesEveryFormOfAnswer) {
   for (const KeywordCase& c : kCases) {
     const std::optional<std::wstring> got = ed::KeywordList(c.list).match(c.typed);
     if (c.expected) {
-      EXPECT_EQ(got, std::optional<std::wstring>(c.expected)) << win::ToUtf8(Describe(c));
+      EXPECT_EQ(got, std::optional<std::wstring>(c.expected)) << Utf8FromWide(Describe(c));
     } else {
-      EXPECT_FALSE(got) << win::ToUtf8(Describe(c)) << " gave " << win::ToUtf8(got.value_or(L""));
+      EXPECT_FALSE(got) << Utf8FromWide(Describe(c)) << " gave " << Utf8FromWide(got.value_or(L""));
     }
   }
 }
@@ -103,7 +103,7 @@ std::vector<std::wstring> KeywordPrompts::s_keywords;
 // script at both.
 TEST_F(KeywordPrompts, BothPromptsAnswerWithTheGlobalKeyword) {
   for (const KeywordCase& c : kCases) {
-    const std::string label = win::ToUtf8(Describe(c));
+    const std::string label = Utf8FromWide(Describe(c));
     script({c.typed});
     acedInitGet(0, c.list);
     wchar_t answer[64] = L"?";
@@ -156,7 +156,7 @@ TEST_F(KeywordPrompts, KeywordPromptResults) {
     acedInitGet(c.flags, L"IMport EXport");
     wchar_t answer[512] = L"?";
     EXPECT_EQ(acedGetKword(L"\nSelect config mode [IMport/EXport] <IMport>: ", answer, 512), c.rc)
-        << win::ToUtf8(c.line ? c.line : L"(end)");
+        << Utf8FromWide(c.line ? c.line : L"(end)");
     EXPECT_STREQ(answer, c.answer);
   }
   // The ended script names the prompt it left waiting.

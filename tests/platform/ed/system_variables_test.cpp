@@ -50,7 +50,7 @@ TEST_F(SystemVariables, GetAndSetFollowTypeRangeAndAccess) {
       {L"VIEWSIZE", real, RTERROR},   // read only
       {L"CVPORT", Short(3), RTERROR}, {L"NOSUCHVAR", Short(0), RTERROR},
   };
-  for (const Case& c : cases) EXPECT_EQ(acedSetVar(c.name, &c.value), c.rc) << win::ToUtf8(c.name);
+  for (const Case& c : cases) EXPECT_EQ(acedSetVar(c.name, &c.value), c.rc) << Utf8FromWide(c.name);
   EXPECT_EQ(ed::IntegerVariable(L"CMDECHO"), 0);
   EXPECT_EQ(ed::IntegerVariable(L"OSMODE"), 0);
   EXPECT_EQ(acedGetVar(L"NOSUCHVAR", &rb), RTERROR);

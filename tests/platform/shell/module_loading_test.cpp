@@ -7,15 +7,15 @@
 #include "platform/ed/command_stack.h"
 #include "platform/rx/dynamic_linker.h"
 #include "platform/rx/rx_dictionary.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace {
 
-const std::wstring kModule = win::FromUtf8(ORVELLE_BINARY_DIR "/tests/orvelle_test_module.so");
+const std::wstring kModule = WideFromUtf8(ORVELLE_BINARY_DIR "/tests/orvelle_test_module.so");
 
 std::set<std::string> ExportedSymbols(const std::wstring& path) {
   std::set<std::string> names;
-  const std::string command = "nm -D --defined-only '" + win::ToUtf8(path) + "' 2>/dev/null";
+  const std::string command = "nm -D --defined-only '" + Utf8FromWide(path) + "' 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return names;
   char line[1024];
@@ -43,11 +43,11 @@ TEST(ModuleLoading, CommandsLiveFromTheLoadMessageToTheUnloadMessage) {
   ASSERT_NE(stack, nullptr);
   const wchar_t* const names[] = {L"ПРИВЕТ", L"привет", L"_GREET", L"_greet", L"Greet",
                                   L"СЧЁТ",   L"счёт",   L"_COUNT", L"count",  L"LEAVEOPEN"};
-  for (const wchar_t* name : names) ASSERT_EQ(stack->lookupCmd(name), nullptr) << win::ToUtf8(name);
+  for (const wchar_t* name : names) ASSERT_EQ(stack->lookupCmd(name), nullptr) << Utf8FromWide(name);
 
-  ASSERT_TRUE(linker->loadModule(kModule.c_str())) << win::ToUtf8(linker->lastError());
+  ASSERT_TRUE(linker->loadModule(kModule.c_str())) << Utf8FromWide(linker->lastError());
   EXPECT_TRUE(linker->isModuleLoaded(kModule.c_str()));
-  for (const wchar_t* name : names) EXPECT_NE(stack->lookupCmd(name), nullptr) << win::ToUtf8(name);
+  for (const wchar_t* name : names) EXPECT_NE(stack->lookupCmd(name), nullptr) << Utf8FromWide(name);
   EXPECT_EQ(stack->lookupCmd(L"привет"), stack->lookupCmd(L"_greet"));
   EXPECT_EQ(stack->lookupCmd(L"_greet")->commandFlags(), ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW);
   EXPECT_STREQ(stack->lookupCmd(L"count")->groupName(), L"ORVELLE_TEST");
@@ -59,9 +59,9 @@ TEST(ModuleLoading, CommandsLiveFromTheLoadMessageToTheUnloadMessage) {
   EXPECT_TRUE(linker->loadModule(kModule.c_str()));
 
   // The module unlocked itself in its load message, so it may be unloaded.
-  ASSERT_TRUE(linker->unloadModule(kModule.c_str())) << win::ToUtf8(linker->lastError());
+  ASSERT_TRUE(linker->unloadModule(kModule.c_str())) << Utf8FromWide(linker->lastError());
   EXPECT_FALSE(linker->isModuleLoaded(kModule.c_str()));
-  for (const wchar_t* name : names) EXPECT_EQ(stack->lookupCmd(name), nullptr) << win::ToUtf8(name);
+  for (const wchar_t* name : names) EXPECT_EQ(stack->lookupCmd(name), nullptr) << Utf8FromWide(name);
   EXPECT_FALSE(linker->unloadModule(kModule.c_str()));
 
   // And loaded again, it registers again.
