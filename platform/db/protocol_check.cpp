@@ -49,11 +49,7 @@ std::wstring Describe(const AcRxClass* cls, const AcDbHandle& h) {
 
 // Reports every object alive outside a database when the process ends.
 struct ExitReport {
-  ~ExitReport() {
-    auto objects = ObjectsOutsideDatabase();
-    for (const AcDbObject* obj : objects)
-      ReportProtocolFault(ProtocolFault::AliveOutsideDatabase, obj, L"still alive at exit");
-  }
+  ~ExitReport() { ReportObjectsOutsideDatabase(L"at exit"); }
 } g_exitReport;
 
 }  // namespace
@@ -128,6 +124,13 @@ std::vector<const AcDbObject*> ObjectsOutsideDatabase() {
   std::vector<const AcDbObject*> out;
   for (const AcDbObject* o = s.outsideHead; o; o = AcDbObjectAccess::outsideNext(o)) out.push_back(o);
   return out;
+}
+
+std::size_t ReportObjectsOutsideDatabase(const wchar_t* when) {
+  const auto objects = ObjectsOutsideDatabase();
+  for (const AcDbObject* obj : objects)
+    ReportProtocolFault(ProtocolFault::AliveOutsideDatabase, obj, std::wstring(L"still alive ") + when);
+  return objects.size();
 }
 
 ProtocolScope::ProtocolScope()
