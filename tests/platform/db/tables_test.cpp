@@ -74,9 +74,10 @@ TEST_F(Tables, NamesAreUniqueWithoutRegardToCase) {
 
 TEST_F(Tables, BadNamesAreRefused) {
   for (const wchar_t* bad : {L"", L"a<b", L"a>b", L"a/b", L"a\\b", L"a\"b", L"a:b", L"a;b", L"a?b", L"a*b",
-                             L"a|b", L"a,b", L"a=b", L"a`b", L"a\tb", L"*Layer"})
+                             L"a,b", L"a=b", L"a`b", L"a\tb", L"*Layer"})
     AddLayer(m_db, bad, Acad::eInvalidInput);
   AddLayer(m_db, L"Layer with spaces & d\u00e9j\u00e0-vu #1");
+  AddLayer(m_db, L"XREF|Walls");  // an external reference's layer
   // Blocks may start with '*' (spaces and anonymous blocks); not elsewhere.
   AcDbBlockTable* blocks = nullptr;
   m_db.getBlockTable(blocks, AcDb::kForWrite);
@@ -206,6 +207,11 @@ TEST_F(Tables, AppendsNeedTheBlockOpenForWriteAndANewEntity) {
   EXPECT_EQ(ms->appendAcDbEntity(e), Acad::eAlreadyInDb);
   EXPECT_EQ(ms->appendAcDbEntity(nullptr), Acad::eNullObjectPointer);
   e->close();
+  AcDbDatabase elsewhere;
+  TestEntity foreign;
+  foreign.setLayer(elsewhere.clayer());
+  EXPECT_EQ(ms->appendAcDbEntity(&foreign), Acad::eWrongDatabase);
+  EXPECT_TRUE(foreign.objectId().isNull());
   ms->close();
 
   AcDbBlockTableRecord loose;  // a block in no database holds nothing
