@@ -1,0 +1,196 @@
+#pragma once
+// CTndElement: one 2D curve piece of a run (a line, arc, full circle, point,
+// spline or elliptical arc) in the XY coordinates of the working plane. It owns
+// its curve (or point), carries a process-unique id, and caches its box, length
+// and parameter tolerance; spline and ellipse elements also carry samples at a
+// fixed spacing with an R*-tree over them.
+//
+// An element made from a host curve is "linked": it keeps the curve's position
+// in the run's curve list, and point and parameter queries are answered by the
+// host curve until the driver clears the link. While linked, the host curve and
+// the 2D curve give the same point the same parameter (arcs and circles by angle
+// about +Z, ellipses by eccentric angle, splines by knot, lines over [0, 1] on the
+// 2D side but lines are never linked).
+//
+// Elements are heap objects owned by an ElementList (engine/element_list.h);
+// other structures refer to them by ElementList iterator, ordered by id
+// (CTndElement::ElementComparator2).
+//
+// The geometry operations are implemented in engine/element_geometry.cpp, the
+// sampling and approximation in engine/approximation.cpp.
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/thread/mutex.hpp>
+
+#include "engine/curve_list.h"
+#include "engine/geometry_types.h"
+#include "platform/ge/point2d.h"
+#include "platform/ge/point3d.h"
+
+class AcGeCurve2d;
+class ElementList;
+
+// Element type codes.
+using ElementType = std::int16_t;
+inline constexpr ElementType LineType = 0;
+inline constexpr ElementType ArcType = 1;
+inline constexpr ElementType CircleType = 2;
+inline constexpr ElementType PointType = 3;
+inline constexpr ElementType SplineType = 4;
+inline constexpr ElementType EllipseType = 5;
+
+// m_Tag of a gap bridge; hull edges carry their hull's running number 1..250 (then 0..).
+inline constexpr std::int16_t BridgeTag = 60;
+
+// A polyline vertex; the bulge belongs to the segment from this vertex to the
+// next: tan(sweep / 4), positive counter-clockwise, 0 for a straight segment.
+struct PolylineVertex {
+  AcGePoint2d point;
+  double bulge = 0.0;
+};
+using VertexList = std::list<PolylineVertex>;
+using PointList = std::list<AcGePoint2d>;
+using ParamList = std::list<double>;
+using DivisionPointMap = std::map<double, AcGePoint3d>;  // parameter -> point (z = 0)
+using IndexedPointMap = std::map<int, AcGePoint3d>;     // 0, 1, 2, ... -> point (z = 0)
+
+// A division sample of a spline or ellipse: its parameter and its point. The
+// sample tree holds (point, index of the sample in m_Samples), so a sample gives
+// its point and a tree hit gives its sample.
+struct CTndSample {
+  double m_Param = 0.0;
+  AcGePoint2d m_Point;
+};
+using SampleTreeValue = std::pair<AcGePoint2d, std::size_t>;
+using SampleTree = boost::geometry::index::rtree<SampleTreeValue, boost::geometry::index::rstar<16, 4, 4, 32>>;
+
+// No element ever asks for more samples or division points than this; past it
+// the step grows (with a trace), so a tiny tolerance cannot exhaust memory.
+inline constexpr std::size_t MaxDivisionCount = 1'000'000;
+
+// Process-wide id counter, zero at load, never reset; guarded by ElementIdMutex.
+extern std::int32_t ElementIdCounter;
+extern boost::mutex ElementIdMutex;
+// Locks the mutex, increments the counter and returns the new value.
+std::int32_t DrawElementId();
+
+class CTndElement {
+ public:
+  // Orders ElementList iterators (or const_iterators) by the ids of their
+  // elements, smaller first. Equal ids mean the same element.
+  struct ElementComparator2 {
+    template <class It>
+    bool operator()(const It& a, const It& b) const {
+      return (*a)->m_Id < (*b)->m_Id;
+    }
+  };
+
+  // From a host curve of the run's curve list (line, arc, circle, spline,
+  // ellipse or point). A curve not longer than m_SubFuzz becomes a point element
+  // at its start. Non-finite data, or a curve that cannot be converted, makes an
+  // invalid element (id 0, no curve) that the clean-up removes.
+  explicit CTndElement(CurvePosition source);
+  // Takes ownership of the curve; type is the element type of its kind.
+  CTndElement(AcGeCurve2d* curve, ElementType type);
+  // 2 points: a line from the first to the last; 3 points: the arc through the
+  // first, second and last point. z is dropped. Collinear or coincident points
+  // of an arc, and coincident points of a line, make an invalid element.
+  explicit CTndElement(const std::vector<AcGePoint3d>& points);
+  explicit CTndElement(const std::vector<AcGePoint2d>& points);
+  explicit CTndElement(const AcGePoint2d& point);
+  // An independent copy with a new id, without source link, tag or split params.
+  CTndElement(const CTndElement& other);
+  CTndElement& operator=(const CTndElement&) = delete;
+  ~CTndElement();
+
+  // ---- record accessors
+  ElementType GetType() const { return m_Type; }
+  double GetLength() const { return m_Length; }
+  AcGeCurve2d* GetCurve() const { return m_Curve.get(); }
+  const AcGePoint2d* GetPoint() const { return m_Point.get(); }
+  BgBox GetExtents() const { return m_Box; }
+  int UpdateExtents();
+  bool IsArc() const { return m_Type == ArcType; }
+  void SetTag(std::int16_t tag) { m_Tag = tag; }
+  bool IsLinked() const { return m_Source.has_value(); }
+  // Linked: the host curve's closed test; unlinked: the 2D curve's with
+  // FineTolerance; no curve: false.
+  bool IsClosed() const;
+  // See the .cpp for the cases; StatusOk or StatusFailed.
+  int GetEndPoints(std::deque<AcGePoint2d>& points) const;
+  AcGePoint2d GetPointAtParam(double param) const;
+  bool GetParamAtPoint(const AcGePoint2d& point, double& param) const;
+  AcRxObject* GetSourceEntity() const;
+  void ClearSourceEntity() { m_Source.reset(); }
+
+  // ---- geometry operations (engine/element_geometry.cpp)
+  int GetSamplePoints(std::deque<AcGePoint2d>& points) const;
+  bool IsInteriorParam(double param) const;
+  double GetBulge() const;
+  int GetMidPoint(AcGePoint2d& point) const;
+  int GetDivisionPoints(double step, DivisionPointMap& points) const;
+  int GetExtremePoints(VertexList& vertices) const;
+  // Appends the parameters of the intersections to own and other.
+  bool IntersectWith(const CTndElement& other, ParamList& own, ParamList& others) const;
+  bool SplitAtExtreme(ElementList& pieces) const;
+  int CollapseToPoints(PointList& points) const;
+  int DiscretiseCircle(IndexedPointMap& points) const;
+  int DivideIntoPoints(int n, PointList& points) const;
+  int PointsAtSpacing(double spacing, PointList& points) const;
+  // Consumes params (cleared, except on the early StatusFailed); appends pieces.
+  int SplitAtParams(ParamList& params, ElementList& pieces) const;
+  int SplitAtSplitParams(ElementList& pieces);
+  void ArcToCircle();
+  // The segments that enclose the element (for a caller's spatial index); sets
+  // the element's box to their envelope when there are any. Minimum piece
+  // counts for arcs and circles.
+  int BuildEnclosingPolygon(std::vector<Segment>& segments, double minArcPieces, double minCirclePieces);
+  // The same, each segment appended to values together with the caller's entry
+  // (values.emplace_back(segment, entry)).
+  template <class Entry, class Values>
+  int BuildEnclosingPolygon(const Entry& entry, Values& values, double minArcPieces, double minCirclePieces) {
+    std::vector<Segment> segments;
+    const int status = BuildEnclosingPolygon(segments, minArcPieces, minCirclePieces);
+    for (const Segment& s : segments) values.emplace_back(s, entry);
+    return status;
+  }
+
+  // ---- sampling (engine/approximation.cpp)
+  // Ascending parameters at step (length units) along the curve: the lower
+  // bound, interior points, and the upper bound unless closed.
+  int DivideByLength(double step, std::vector<double>& params) const;
+  int ThinDivisionParams(std::vector<double>& params) const;
+  void BuildSegments(const std::vector<double>& params);
+  int BuildEnclosingSegments(std::vector<Segment>& segments) const;
+  void SetExtentsFromSegments(const std::vector<Segment>& segments);
+
+  // ---- fields, in record order
+  std::set<double> m_SplitParams;       // pending split parameters
+  std::vector<CTndSample> m_Samples;    // splines and ellipses, ascending parameter
+  ElementType m_Type = LineType;
+  std::int32_t m_Id = 0;                // 0 only for invalid host data
+  std::unique_ptr<AcGeCurve2d> m_Curve; // null for points and invalid elements
+  std::unique_ptr<AcGePoint2d> m_Point; // points only
+  std::int16_t m_Tag = 0;               // hull number or BridgeTag; read by nothing
+  bool m_Invalid = false;
+  BgBox m_Box{AcGePoint2d(0, 0), AcGePoint2d(0, 0)};  // not maintained for points
+  double m_Length = 0.0;
+  double m_ParamTol = 0.0;              // parameter span x m_ElementalFuzz / m_Length
+  SampleTree m_SampleTree;
+  std::optional<CurvePosition> m_Source;  // position of the host curve; never owned
+
+ private:
+  void SetCurveFromPoints(const std::vector<AcGePoint2d>& points);
+  void FinishCurve();  // length, parameter tolerance, samples, box
+  void MakeSamples();
+};

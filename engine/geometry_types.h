@@ -1,0 +1,22 @@
+#pragma once
+// AcGePoint2d as a Boost.Geometry point, and the box and segment types that the
+// engine's spatial indexes are built on.
+
+#include <boost/geometry/core/cs.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/register/point.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+
+#include "platform/ge/point2d.h"
+
+BOOST_GEOMETRY_REGISTER_POINT_2D(AcGePoint2d, double, boost::geometry::cs::cartesian, x, y)
+
+// min corner (min x, min y), max corner (max x, max y).
+using BgBox = boost::geometry::model::box<AcGePoint2d>;
+// first: start point, second: end point.
+using Segment = boost::geometry::model::segment<AcGePoint2d>;
+
+inline double MinX(const BgBox& b) { return b.min_corner().x; }
+inline double MinY(const BgBox& b) { return b.min_corner().y; }
+inline double MaxX(const BgBox& b) { return b.max_corner().x; }
+inline double MaxY(const BgBox& b) { return b.max_corner().y; }

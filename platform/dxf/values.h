@@ -1,0 +1,17 @@
+#pragma once
+// Group-code values as numbers: strict parsing (blanks around the number are
+// allowed, anything else, NaN, infinity or out of range is not) and shortest
+// exact formatting, so that a number written and read again is the same double.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+std::optional<double> ParseDxfDouble(std::string_view text);
+std::optional<int64_t> ParseDxfInt(std::string_view text);
+// Handles are up to 16 hexadecimal digits; 0 is no handle.
+std::optional<uint64_t> ParseDxfHandle(std::string_view text);
+
+std::string FormatDxfDouble(double v);
+std::string FormatDxfHandle(uint64_t handle);
