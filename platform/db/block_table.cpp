@@ -1,0 +1,3 @@
+#include "platform/db/block_table.h"
+
+ORVELLE_RX_DEFINE(AcDbBlockTable, AcDbSymbolTable)

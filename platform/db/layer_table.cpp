@@ -1,0 +1,3 @@
+#include "platform/db/layer_table.h"
+
+ORVELLE_RX_DEFINE(AcDbLayerTable, AcDbSymbolTable)

@@ -1,0 +1,3 @@
+#include "test_entity.h"
+
+ORVELLE_DB_DEFINE(TestEntity, AcDbEntity)
