@@ -69,6 +69,8 @@ TEST_F(HostElements, EveryClassGivesItsTypeLinkAndParameters) {
       {new AcDbCircle({-1, 2, 0}, up, 3), CircleType, true},
       {new AcDbEllipse({0, 0, 0}, up, {3, 4, 0}, 0.4, 0.3, 4.0), EllipseType, true},
       {new AcDbEllipse({1, 1, 0}, up, {-2, 0, 0}, 0.5), EllipseType, true},
+      // A thin elliptical arc whose end angle lies past 2 pi (as drawings store them).
+      {new AcDbEllipse({49.6, 36.4, 0}, up, {16.7, 7.0, 0}, 0.17, 5.43, 7.93), EllipseType, true},
       // An ellipse facing -Z: its minor axis lies clockwise of the major.
       {new AcDbEllipse({1, 1, 0}, down, {2, 1, 0}, 0.5, 1.0, 5.0), EllipseType, true},
   };
