@@ -60,8 +60,8 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
     HostParams(object, startParam, endParam);
     interval.set(startParam, endParam);
     AcGePoint2d start, end;
-    HostEndPoints(object, start, end);
-    if (!Finite(start) || !Finite(end)) m_Invalid = true;
+    // A curve that cannot tell its ends (a null spline) is no curve to use.
+    if (!HostEndPoints(object, start, end) || !Finite(start) || !Finite(end)) m_Invalid = true;
     double length = 0.0;
     HostDistAtParam(object, endParam, length);
 
