@@ -8,6 +8,7 @@
 #include "platform/db/ellipse.h"
 #include "platform/db/line.h"
 #include "platform/db/point.h"
+#include "platform/db/spline.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ HostKind HostKindOf(const AcRxObject* object) {
   if (cls == AcDbLine::desc()) return HostKind::Line;
   if (cls == AcDbArc::desc()) return HostKind::Arc;
   if (cls == AcDbCircle::desc()) return HostKind::Circle;
+  if (cls == AcDbSpline::desc()) return HostKind::Spline;
   if (cls == AcDbEllipse::desc()) return HostKind::Ellipse;
   if (cls == AcDbPoint::desc()) return HostKind::Point;
   return HostKind::Other;
@@ -124,4 +126,15 @@ bool HostPointPosition(const AcRxObject* object, AcGePoint2d& position) {
   return true;
 }
 
-HostSplineStatus HostSpline(const AcRxObject*, HostSplineData&) { return HostSplineStatus::Null; }
+HostSplineStatus HostSpline(const AcRxObject* object, HostSplineData& data) {
+  const AcDbSpline* s = AcDbSpline::cast(object);
+  if (!s || s->isNull()) return HostSplineStatus::Null;
+  std::vector<AcGePoint3d> controlPoints;
+  double controlPtTol = 0.0, knotTol = 0.0;
+  if (s->getNurbsData(data.degree, data.rational, data.closed, data.periodic, controlPoints, data.knots,
+                      data.weights, controlPtTol, knotTol) != Acad::eOk)
+    return HostSplineStatus::Unreadable;
+  data.controlPoints.clear();
+  for (const AcGePoint3d& p : controlPoints) data.controlPoints.push_back(Flat(p));
+  return HostSplineStatus::Ok;
+}

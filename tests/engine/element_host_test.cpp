@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "engine/approximation.h"
 #include "engine/element_geometry.h"
 #include "engine_test_support.h"
 #include "platform/db/arc.h"
@@ -15,6 +16,7 @@
 #include "platform/db/ellipse.h"
 #include "platform/db/line.h"
 #include "platform/db/point.h"
+#include "platform/db/spline.h"
 #include "host/settings.h"
 #include "support/protocol_guard.h"
 
@@ -233,6 +235,54 @@ TEST_F(HostElements, InitTolerancesMeasuresTheCurveList) {
   EXPECT_EQ(InitTolerances(curves).m_Status, StatusFailed);
   EXPECT_NEAR(m_MainFuzz, 0.5475, 1e-12);
   GlobalSettings = std::move(saved);
+}
+
+// Splines from the host: curved ones stay splines (linked, same knots), a
+// spline whose points keep within m_SubFuzz of its chord becomes a line, and
+// a closed one never does.
+TEST_F(HostElements, SplinesCurvedStraightAndClosed) {
+  // m_DivCurveLength 0.07, m_SubFuzz 0.001.
+  auto cubic = [](std::vector<AcGePoint3d> cps) {
+    const int n = static_cast<int>(cps.size());
+    std::vector<double> knots(4, 2.5);
+    for (int i = 1; i < n - 3; ++i) knots.push_back(2.5 + i);
+    for (int i = 0; i < 4; ++i) knots.push_back(2.5 + n - 3);
+    return new AcDbSpline(3, cps, knots);
+  };
+  auto* curved = cubic({{0, 0, 0}, {1, 2, 0}, {3, -1, 0}, {4, 1, 0}, {6, 0, 0}});
+  CTndElement e(Add(curved));
+  EXPECT_EQ(e.m_Type, SplineType);
+  EXPECT_TRUE(e.IsLinked());
+  ExpectSameParameterisation(e, *curved);
+  EXPECT_FALSE(e.m_Samples.empty());
+
+  // Bowed by less than m_SubFuzz over its length: straight.
+  auto* flat = cubic({{0, 0, 0}, {1, 0.0005, 0}, {2, 0.0005, 0}, {3, 0, 0}});
+  CTndElement line(Add(flat));
+  EXPECT_EQ(line.m_Type, LineType);
+  EXPECT_FALSE(line.IsLinked());
+  std::deque<AcGePoint2d> ends;
+  line.GetEndPoints(ends);
+  EXPECT_EQ(ends.front(), AcGePoint2d(0, 0));
+  EXPECT_EQ(ends.back(), AcGePoint2d(3, 0));
+
+  // Not longer than m_DivCurveLength: straight whatever its shape.
+  auto* tiny = cubic({{0, 0, 0}, {0.02, 0.02, 0}, {0.04, -0.02, 0}, {0.05, 0, 0}});
+  EXPECT_TRUE(IsSplineStraight(tiny));
+  Add(tiny);
+
+  // Closed (its ends meet): never straight, even when flat.
+  auto* closed = cubic({{0, 0, 0}, {1, 0.0004, 0}, {2, 0, 0}, {1, -0.0004, 0}, {0, 0, 0}});
+  ASSERT_TRUE(closed->isClosed());
+  EXPECT_FALSE(IsSplineStraight(closed));
+  CTndElement loop(Add(closed));
+  EXPECT_EQ(loop.m_Type, SplineType);
+  EXPECT_TRUE(loop.IsClosed());
+
+  // A null spline has no ends: invalid, not a point at the origin.
+  CTndElement none(Add(new AcDbSpline()));
+  EXPECT_TRUE(none.m_Invalid);
+  EXPECT_EQ(none.m_Id, 0);
 }
 
 }  // namespace
