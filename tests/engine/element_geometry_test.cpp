@@ -283,6 +283,36 @@ TEST_F(ElementGeometry, MidPointAndDivisionPoints) {
   }
 }
 
+// Division points of an ellipse and of a rational NURBS quarter circle lie on
+// their curves (implicit equations as referee), in ascending parameter order,
+// at equal parameter steps worth the step in length on average.
+TEST_F(ElementGeometry, DivisionPointsOfEllipsesAndNurbs) {
+  auto ellipse = Ellipse({1, 2}, {0.6, 0.8}, 5, 2, 0.3, 4.0);
+  DivisionPointMap points;
+  ellipse->GetDivisionPoints(0.5, points);
+  ASSERT_GT(points.size(), 10u);
+  for (const auto& [t, p] : points) {
+    const double u = (p.x - 1) * 0.6 + (p.y - 2) * 0.8, v = -(p.x - 1) * 0.8 + (p.y - 2) * 0.6;
+    EXPECT_NEAR(u * u / 25 + v * v / 4, 1.0, 1e-12);
+    EXPECT_NEAR(std::atan2(v / 2, u / 5) + (t > kPi ? 2 * kPi : 0), t, 1e-12);
+  }
+  EXPECT_EQ(points.begin()->first, 0.3);
+  EXPECT_EQ(points.rbegin()->first, 4.0);
+
+  const double w = std::sqrt(0.5);
+  auto* quarter = new AcGeNurbCurve2d(2, AcGeKnotVector({0, 0, 0, 1, 1, 1}, 1e-9),
+                                      std::vector<AcGePoint2d>{{1, 0}, {1, 1}, {0, 1}}, std::vector<double>{1, w, 1});
+  CTndElement nurbs(quarter, SplineType);
+  ASSERT_FALSE(nurbs.m_Invalid);
+  EXPECT_NEAR(nurbs.GetLength(), kPi / 2, 1e-9);
+  nurbs.GetDivisionPoints(0.1, points);
+  EXPECT_EQ(points.size(), 16u);  // 15 interior steps: the 16th would lie within 0.9 step of the end
+  for (const auto& [t, p] : points) EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-12);
+  VertexList none;
+  nurbs.GetExtremePoints(none);  // open: no vertices
+  EXPECT_TRUE(none.empty());
+}
+
 TEST_F(ElementGeometry, DiscretiseCircleAndArcs) {
   IndexedPointMap points;
   // Length 2 pi is below 3 x m_DivPolygonLength? no: 0.06 here, so spacing 0.06.
