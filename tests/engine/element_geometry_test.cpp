@@ -107,7 +107,7 @@ TEST_F(ElementGeometry, CollapseToPoints) {
       {Circle({0, 0}, 0.8 * M), 0},            // M < r sqrt 2
       {Circle({1, 1}, 0.5e-5), 1},             // radius at most m_ElementalFuzz: the centre
       {Line({0, 0}, {0.5e-5, 0}), 1},          // not longer than m_ElementalFuzz: the mid point
-      {Line({0, 0}, {0.9 * M, 0}), 2},         // n = round(0.9 / 0.5) = 2 -> 3 points? see below
+      {Line({0, 0}, {0.9 * M, 0}), 3},         // spacing M / 2: n = floor(1.8 + 0.5) = 2 pieces, 3 points
       {Line({0, 0}, {5 * M, 0}), 0},           // long enough to keep
       {Arc({0, 0}, 0.05 * M, 0, 1), 1},        // radius not above m_SubFuzz
       {Arc({0, 0}, 10 * M, 0, 0.05), 3},       // short arc: mid, start, end
@@ -116,11 +116,6 @@ TEST_F(ElementGeometry, CollapseToPoints) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     PointList pts;
     cases[i].e->CollapseToPoints(pts);
-    if (i == 4) {
-      // 0.9 M at spacing 0.5 M: n = floor(1.8 + 0.5) = 2, so lengths 0, 0.45 M and 0.9 M.
-      EXPECT_EQ(pts.size(), 3u);
-      continue;
-    }
     EXPECT_EQ(pts.size(), cases[i].count) << i;
   }
   PointList pts;
@@ -315,7 +310,7 @@ TEST_F(ElementGeometry, DivisionPointsOfEllipsesAndNurbs) {
 
 TEST_F(ElementGeometry, DiscretiseCircleAndArcs) {
   IndexedPointMap points;
-  // Length 2 pi is below 3 x m_DivPolygonLength? no: 0.06 here, so spacing 0.06.
+  // m_DivPolygonLength is 0.06 here: a unit circle is spaced at 0.06.
   Circle({0, 0}, 1)->DiscretiseCircle(points);
   const std::size_t expected = static_cast<std::size_t>(std::ceil(2 * kPi / 0.06 - 0.9));
   EXPECT_NEAR(static_cast<double>(points.size()), static_cast<double>(expected), 1.0);
