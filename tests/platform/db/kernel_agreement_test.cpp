@@ -23,20 +23,13 @@
 #include "platform/ge/matrix3d.h"
 #include "platform/ge/nurb_curve2d.h"
 #include "platform/ge/plane.h"
+#include "plane_to_xy.h"
 #include "support/protocol_guard.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTol = 1e-9;
-
-AcGeMatrix3d PlaneToXY(const AcGePlane& plane) {
-  AcGePoint3d o;
-  AcGeVector3d u, v;
-  plane.getCoordSystem(o, u, v);
-  return AcGeMatrix3d::alignCoordSys(o, u, v, plane.normal(), AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
-                                     AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
-}
 
 AcGePoint2d Flat(const AcGePoint3d& p) { return {p.x, p.y}; }
 AcGeVector2d Flat(const AcGeVector3d& v) { return {v.x, v.y}; }
