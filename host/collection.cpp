@@ -13,11 +13,13 @@
 #include "host/messages.h"
 #include "host/processing_context.h"
 #include "platform/db/acut_string.h"
+#include "platform/db/block_reference.h"
 #include "platform/db/block_table.h"
 #include "platform/db/database.h"
 #include "platform/db/doc_lock.h"
 #include "platform/db/entity.h"
 #include "platform/db/host_services.h"
+#include "platform/db/id_mapping.h"
 #include "platform/db/open_object.h"
 #include "platform/win/debug_output.h"
 
@@ -70,7 +72,37 @@ AcDbBlockTableRecord* OpenTempBlock(AcDb::OpenMode mode) {
 }
 
 // Whether any block reference of the drawing inserts the block.
-bool IsBlockReferenced(AcDbObjectId) { return false; }
+bool IsBlockReferenced(AcDbObjectId blockId) {
+  AcDbDatabase* db = blockId.database();
+  if (!db) return false;
+  AcDbObjectIdArray ids;
+  db->getObjectIds(ids);
+  for (const AcDbObjectId& id : ids) {
+    if (id.objectClass() != AcDbBlockReference::desc()) continue;
+    AcDbBlockReference* reference = nullptr;
+    if (acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool inserts = reference->blockTableRecord() == blockId;
+    reference->close();
+    if (inserts) return true;
+  }
+  return false;
+}
+
+// A clone of a drawing entity; null when it cannot be opened or copied.
+AcDbEntity* CloneOf(AcDbObjectId id) {
+  if (!id.isValid()) return nullptr;
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return nullptr;
+  auto* copy = AcDbEntity::cast(entity->clone());
+  entity->close();
+  return copy;
+}
+
+// Inserts every entity of the list into the map under the source id.
+void InsertAll(EntityList& entities, AcDbObjectId source, InputEntityMap& map) {
+  for (AcDbEntity* entity : entities) map.insert(source, entity);
+  entities.clear();
+}
 
 // Whether a block is empty (no live entity) and can serve as the temporary block.
 bool IsFreeForTemporaryUse(AcDbObjectId blockId) {
@@ -354,4 +386,158 @@ void EraseObject(AcDbObjectId id) {
   } catch (const std::exception&) {
     ShowWarningBox(L"SSDell Error!");
   }
+}
+
+std::int64_t ExpandBlockReference(AcDbObjectId referenceId, EntityList& result) {
+  AcDbDatabase* db = WorkingDatabase();
+  {
+    AcAxDocLock lock(db);
+    if (lock.lockStatus() != Acad::eOk) return 0;
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, referenceId, AcDb::kForRead) != Acad::eOk) return 0;
+    const bool isReference = object->isA() == AcDbBlockReference::desc();
+    object->close();
+    if (!isReference || TempBlockId.isNull() || !TempBlockId.isValid()) return 0;
+  }
+  ClearTempBlock(false);
+  {
+    AcAxDocLock lock(db);
+    if (lock.lockStatus() != Acad::eOk) return 0;
+    AcDbIdMapping mapping;
+    if (db->deepCloneObjects(AcDbObjectIdArray{referenceId}, TempBlockId, mapping, false) != Acad::eOk) return 0;
+  }
+  std::int64_t count = 0;
+  EntityList clones;
+  auto isEmptyOrGone = [] {
+    AcAxDocLock lock(TempBlockId.database());
+    if (lock.lockStatus() != Acad::eOk) return true;
+    AcDbBlockTableRecord* block = OpenTempBlock(AcDb::kForRead);
+    if (!block) return true;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    bool empty = true;
+    if (block->newIterator(it, true, true) == Acad::eOk) {
+      empty = it->done();
+      delete it;
+    }
+    block->close();
+    return empty;
+  };
+  // Nested references come out one level per pass. A pass that takes nothing
+  // out of the block (an entity that can be neither opened nor erased) ends
+  // the expansion instead of repeating for ever.
+  while (!isEmptyOrGone()) {
+    std::size_t removed = 0;
+    const AcDbObjectId nested = FindTempBlockEntity(AcDbBlockReference::desc());
+    if (!nested.isNull()) {
+      AcDbBlockReference* reference = nullptr;
+      if (acdbOpenObject(reference, nested, AcDb::kForRead) == Acad::eOk) {
+        AcAxDocLock lock(db);
+        reference->explodeToOwnerSpace();
+        reference->close();
+      }
+      EraseObject(nested);
+      if (nested.isErased()) ++removed;
+    }
+    std::deque<AcDbObjectId> others;
+    CollectTempBlockEntities(AcDbBlockReference::desc(), true, others);
+    for (const AcDbObjectId& id : others) {
+      if (AcDbEntity* copy = CloneOf(id)) {
+        clones.push_back(copy);
+        ++count;
+      }
+    }
+    for (const AcDbObjectId& id : others) {
+      EraseObject(id);
+      if (id.isErased()) ++removed;
+    }
+    if (removed == 0) {
+      OutputDebugStringW(L"\nTemporary block: nothing removed");
+      break;
+    }
+  }
+  EntityList parts;
+  for (AcDbEntity* clone : clones) ExplodeEntity(clone, parts);
+  result.splice(result.begin(), parts);
+  return count;
+}
+
+std::int64_t ExpandBlockReferences(const std::deque<AcDbObjectId>& references, InputEntityMap& map) {
+  std::int64_t sum = 0;
+  for (const AcDbObjectId& id : references) {
+    AcDbBlockReference* reference = nullptr;
+    if (acdbOpenObject(reference, id, AcDb::kForRead) == Acad::eOk) {
+      AcDbBlockTableRecord* block = nullptr;
+      const bool xref = acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk &&
+                        block->isFromExternalReference();
+      if (xref) {
+        // The entities of an external drawing keep their own ids; an unevenly
+        // scaled insertion of one is not taken at all.
+        if (reference->scaleFactors().isProportional()) {
+          const AcGeMatrix3d xform = reference->blockTransform();
+          AcDbBlockTableRecordIterator* it = nullptr;
+          block->newIterator(it, true, true);
+          std::unique_ptr<AcDbBlockTableRecordIterator> guard(it);
+          for (; it && !it->done(); it->step(true, true)) {
+            AcDbObjectId entityId;
+            it->getEntityId(entityId);
+            EntityList parts;
+            if (entityId.objectClass() == AcDbBlockReference::desc()) {
+              sum += ExpandBlockReference(entityId, parts);
+            } else {
+              AcDbEntity* entity = nullptr;
+              if (acdbOpenObject(entity, entityId, AcDb::kForRead) != Acad::eOk) continue;
+              CloneExplodedParts(entity, parts);
+              entity->close();
+            }
+            for (AcDbEntity* part : parts) part->transformBy(xform);
+            InsertAll(parts, entityId, map);
+          }
+        }
+        block->close();
+        reference->close();
+      } else {
+        if (block) block->close();
+        reference->close();
+        EntityList parts;
+        sum += ExpandBlockReference(id, parts);
+        InsertAll(parts, id, map);
+      }
+    }
+    PollAbort();
+  }
+  return sum;
+}
+
+int CollectEntities(CDivData& context, const std::vector<AcDbObjectId>& objects, InputEntityMap& map) {
+  try {
+    std::deque<AcDbObjectId> references, others;
+    for (const AcDbObjectId& id : objects) {
+      AcDbObject* object = nullptr;
+      if (acdbOpenAcDbObject(object, id, AcDb::kForRead) == Acad::eOk) {
+        (object->isA() == AcDbBlockReference::desc() ? references : others).push_back(id);
+        object->close();
+      }
+      PollAbort();
+    }
+    for (const AcDbObjectId& id : others) {
+      AcDbObject* object = nullptr;
+      if (acdbOpenAcDbObject(object, id, AcDb::kForRead) == Acad::eOk) {
+        EntityList parts, clones;
+        ExplodeEntity(object, parts);
+        for (AcDbEntity* part : parts) {
+          if (IsResident(part)) CloneExplodedParts(part, clones);
+          else clones.push_back(part);
+        }
+        object->close();
+        InsertAll(clones, id, map);
+      }
+      PollAbort();
+    }
+    context.m_InputCount = static_cast<std::int32_t>(map.countIds());
+    context.m_InputCount += static_cast<std::int32_t>(ExpandBlockReferences(references, map));
+  } catch (const tnd_exception& e) {
+    if (!IsAbort(e)) throw;
+    map.clear();
+  }
+  return StatusOk;
 }
