@@ -17,25 +17,13 @@
 #include "platform/db/open_object.h"
 #include "platform/db/polyline.h"
 #include "platform/db/polyline2d.h"
+#include "parts.h"
 #include "support/protocol_guard.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Parts {
-  std::vector<std::unique_ptr<AcDbEntity>> list;
-  explicit Parts(const AcDbVoidPtrArray& raw) {
-    for (void* p : raw) list.emplace_back(static_cast<AcDbEntity*>(p));
-  }
-  template <class T>
-  std::vector<T*> of() const {
-    std::vector<T*> out;
-    for (const auto& e : list)
-      if (e->isA() == T::desc()) out.push_back(static_cast<T*>(e.get()));
-    return out;
-  }
-};
 
 AcGePoint3d At(const AcDbCurve& c, double f) {
   double lo, hi;
