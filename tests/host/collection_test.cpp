@@ -19,6 +19,8 @@
 #include "platform/db/line.h"
 #include "platform/db/point.h"
 #include "platform/db/polyline.h"
+#include "platform/db/proxy_entity.h"
+#include "platform/db/text.h"
 
 namespace {
 
@@ -98,6 +100,22 @@ TEST_F(CollectionTest, SupportedCurvesAreClonedUnderTheirIds) {
   ASSERT_EQ(acdbOpenObject(original, poly, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(original->numVerts(), 4u);
   original->close();
+}
+
+TEST_F(CollectionTest, ForeignClassesAreExplodedByNameWithoutCase) {
+  CDivData context;
+  std::vector<AcDbObjectId> ids;
+  for (const wchar_t* name : {L"AcDbZombieEntity", L"ACDBZOMBIEENTITY", L"aeccdbfeatureline", L"SomeOtherEntity"}) {
+    auto* proxy = new AcDbProxyEntity(name);
+    proxy->appendGraphics(AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+    ids.push_back(Add(proxy));
+  }
+  ids.push_back(Add(new AcDbText()));
+  CollectEntities(context, ids, context.m_InputEntities);
+  ASSERT_EQ(context.m_InputEntities.size(), 3u);
+  auto it = context.m_InputEntities.begin();
+  for (int i = 0; i < 3; ++i, ++it) EXPECT_EQ(it->m_Id, ids[i]);
+  EXPECT_EQ(context.m_InputCount, 3);
 }
 
 TEST_F(CollectionTest, NestedBlocksArriveInWorldCoordinatesUnderTheOuterReference) {
