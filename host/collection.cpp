@@ -21,6 +21,8 @@
 #include "platform/db/host_services.h"
 #include "platform/db/id_mapping.h"
 #include "platform/db/open_object.h"
+#include "platform/ed/ads.h"
+#include "platform/ed/selection_set.h"
 #include "platform/win/debug_output.h"
 
 const std::wstring TempBlockName = L"Tnd_Tmp_Btr_1";
@@ -540,4 +542,18 @@ int CollectEntities(CDivData& context, const std::vector<AcDbObjectId>& objects,
     map.clear();
   }
   return StatusOk;
+}
+
+int CollectSelectedEntities(CDivData& context, const ads_name selection, InputEntityMap& map) {
+  std::int32_t length = 0;
+  std::vector<AcDbObjectId> objects;
+  if (acedSSLength(selection, &length) == RTNORM) {
+    objects.reserve(static_cast<std::size_t>(length));
+    for (std::int32_t i = 0; i < length; ++i) {
+      ads_name name;
+      AcDbObjectId id;
+      if (acedSSName(selection, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk) objects.push_back(id);
+    }
+  }
+  return CollectEntities(context, objects, map);
 }

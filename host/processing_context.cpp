@@ -5,6 +5,8 @@
 #include "host/collection.h"
 #include "host/layers.h"
 #include "host/run_mode.h"
+#include "platform/ed/ads.h"
+#include "platform/ed/selection_set.h"
 
 CDivData* CurrentDivData = nullptr;
 
@@ -13,6 +15,7 @@ CDivData::CDivData() {
   CurrentDivData = this;
   ClearAbort();
   RunState = RunStateNothing;
+  if (acedSSGet(L"_I", nullptr, nullptr, nullptr, m_ImpliedSet) != RTNORM) m_ImpliedSet[0] = m_ImpliedSet[1] = 0;
   InitExtraExplodeClassNames();
   CollectLockedLayers(m_LockedLayers);
   SetLayersLocked(m_LockedLayers, false);
@@ -31,6 +34,10 @@ CDivData::~CDivData() {
   m_ClosedElements.clear();
   SetLayersLocked(m_LockedLayers, true);
   m_InputEntities.clear();
+  // Selection sets are the editor's: hand back any the run still holds.
+  std::int32_t length = 0;
+  for (ads_name* set : {&m_ImpliedSet, &m_SelectionSet})
+    if (acedSSLength(*set, &length) == RTNORM) acedSSFree(*set);
   if (CurrentDivData == this) CurrentDivData = nullptr;
 }
 

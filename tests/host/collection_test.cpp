@@ -21,6 +21,8 @@
 #include "platform/db/polyline.h"
 #include "platform/db/proxy_entity.h"
 #include "platform/db/text.h"
+#include "platform/ed/ads.h"
+#include "platform/ed/selection_set.h"
 
 namespace {
 
@@ -100,6 +102,23 @@ TEST_F(CollectionTest, SupportedCurvesAreClonedUnderTheirIds) {
   ASSERT_EQ(acdbOpenObject(original, poly, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(original->numVerts(), 4u);
   original->close();
+}
+
+TEST_F(CollectionTest, ThePickFirstSetIsTakenAndCollected) {
+  Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1.0));
+  ASSERT_EQ(ed::SelectAtCommandPrompt(L"ALL"), L"");
+  {
+    CDivData context;
+    std::int32_t length = 0;
+    ASSERT_EQ(acedSSLength(context.m_ImpliedSet, &length), RTNORM);
+    EXPECT_EQ(length, 2);
+    CollectSelectedEntities(context, context.m_ImpliedSet, context.m_InputEntities);
+    EXPECT_EQ(context.m_InputEntities.size(), 2u);
+    EXPECT_EQ(context.m_InputCount, 2);
+  }
+  ed::SelectAtCommandPrompt(L"");
+  EXPECT_EQ(ed::LiveSelectionSets(), 0u);
 }
 
 TEST_F(CollectionTest, ForeignClassesAreExplodedByNameWithoutCase) {
