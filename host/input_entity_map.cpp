@@ -13,6 +13,12 @@ std::size_t InputEntityMap::countIds() const {
   return n;
 }
 
+InputEntityMap::iterator InputEntityMap::find(const AcDbEntity* entity) {
+  auto& byEntity = m_items.get<ByEntity>();
+  const auto it = byEntity.find(const_cast<AcDbEntity*>(entity));
+  return it == byEntity.end() ? byId().end() : m_items.project<ById>(it);
+}
+
 InputEntityMap::iterator InputEntityMap::erase(iterator pos) {
   AcDbEntity* entity = pos->m_Entity;
   iterator next = byId().erase(pos);

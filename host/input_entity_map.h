@@ -54,6 +54,9 @@ class InputEntityMap {
   // How many different source ids the map holds.
   std::size_t countIds() const;
 
+  // The entry holding the entity, or end().
+  iterator find(const AcDbEntity* entity);
+
   // Deletes the entry's entity and removes the entry; the next entry.
   iterator erase(iterator pos);
   // Puts another entity in the entry's place (same id, same position among
