@@ -23,17 +23,6 @@ namespace {
 
 class BlockRoutinesTest : public HostTest {
  protected:
-  AcDbObjectId AddBlock(const wchar_t* name) {
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(m_db.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord();
-    block->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, block), Acad::eOk);
-    block->close();
-    table->close();
-    return id;
-  }
   std::size_t LiveEntities(AcDbObjectId blockId) {
     AcDbBlockTableRecord* block = nullptr;
     EXPECT_EQ(acdbOpenObject(block, blockId, AcDb::kForRead), Acad::eOk);

@@ -31,18 +31,6 @@ class CollectionTest : public HostTest {
   AcDbObjectId Add(AcDbEntity* entity, AcDbObjectId block = AcDbObjectId()) {
     return AppendToBlock(block.isNull() ? m_db.modelSpaceId() : block, entity);
   }
-  AcDbObjectId AddBlock(const wchar_t* name, bool xref = false) {
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(m_db.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord();
-    block->setName(name);
-    block->setIsFromExternalReference(xref);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, block), Acad::eOk);
-    block->close();
-    table->close();
-    return id;
-  }
   AcDbObjectId Insert(AcDbObjectId block, const AcGePoint3d& at, const AcGeScale3d& scale,
                       AcDbObjectId into = AcDbObjectId()) {
     auto* reference = new AcDbBlockReference(at, block);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/block_table.h"
 #include "platform/db/database.h"
 #include "platform/db/layer_table.h"
 #include "platform/db/open_object.h"
@@ -31,6 +32,20 @@ class HostTest : public DrawingTest {
     std::vector<std::wstring> texts;
     for (const auto& box : win::TakeMessageBoxes()) texts.push_back(box.text);
     return texts;
+  }
+
+  // A block of that name, marked as an external reference on request.
+  AcDbObjectId AddBlock(const wchar_t* name, bool xref = false) {
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(m_db.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(name);
+    block->setIsFromExternalReference(xref);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, block), Acad::eOk);
+    block->close();
+    table->close();
+    return id;
   }
 
   // A layer with the given flags.
