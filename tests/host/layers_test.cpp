@@ -51,7 +51,7 @@ TEST_F(LayersTest, MissingLayerIsCreatedWithDefaultProperties) {
 }
 
 TEST_F(LayersTest, NamesTheDrawingCannotHoldCreateNothing) {
-  for (const std::wstring& name : {std::wstring(), std::wstring(L"a:b"), std::wstring(L"a|b"),
+  for (const std::wstring& name : {std::wstring(), std::wstring(L"a:b"), std::wstring(L"a<b"),
                                    std::wstring(L"tab\there"), std::wstring(MaxLayerNameLength + 1, L'x')}) {
     AcDbObjectId id;
     FindOrCreateLayer(name, id);
