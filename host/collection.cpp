@@ -1,7 +1,6 @@
 #include "host/collection.h"
 
 #include <cstdio>
-#include <cwchar>
 #include <cwctype>
 #include <deque>
 #include <exception>
@@ -13,14 +12,26 @@
 #include "host/messages.h"
 #include "host/processing_context.h"
 #include "platform/db/acut_string.h"
+#include "platform/db/arc.h"
 #include "platform/db/block_reference.h"
 #include "platform/db/block_table.h"
 #include "platform/db/database.h"
 #include "platform/db/doc_lock.h"
+#include "platform/db/circle.h"
+#include "platform/db/ellipse.h"
 #include "platform/db/entity.h"
 #include "platform/db/host_services.h"
 #include "platform/db/id_mapping.h"
+#include "platform/db/line.h"
+#include "platform/db/mline.h"
+#include "platform/db/mpolygon.h"
 #include "platform/db/open_object.h"
+#include "platform/db/polyline.h"
+#include "platform/db/polyline2d.h"
+#include "platform/db/polyline3d.h"
+#include "platform/db/region.h"
+#include "platform/db/spline.h"
+#include "platform/db/table.h"
 #include "platform/ed/ads.h"
 #include "platform/ed/selection_set.h"
 #include "platform/win/debug_output.h"
@@ -43,10 +54,6 @@ std::wstring Upper(const wchar_t* text) {
   std::wstring s(text ? text : L"");
   for (wchar_t& c : s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
   return s;
-}
-
-bool IsClassNamed(const AcRxObject* object, const wchar_t* name) {
-  return std::wcscmp(object->isA()->name(), name) == 0;
 }
 
 bool IsResident(const AcRxObject* object) {
@@ -301,14 +308,13 @@ AcDbObjectId FindTempBlockEntity(const AcRxClass* cls) {
 
 std::int32_t IsSupportedEntity(const AcRxObject* object) {
   if (!AcDbEntity::cast(object)) return NotSupported;
-  static const wchar_t* const kept[] = {L"AcDbLine", L"AcDbArc", L"AcDbCircle", L"AcDbEllipse"};
-  for (const wchar_t* name : kept)
-    if (IsClassNamed(object, name)) return SupportKeep;
-  static const wchar_t* const exploded[] = {L"AcDb2dPolyline", L"AcDb3dPolyline", L"AcDbPolyline",
-                                            L"AcDbRegion",     L"AcDbSpline",     L"AcDbMline",
-                                            L"AcDbTable",      L"AcDbMPolygon"};
-  for (const wchar_t* name : exploded)
-    if (IsClassNamed(object, name)) return SupportExplode;
+  const AcRxClass* cls = object->isA();
+  for (const AcRxClass* kept : {AcDbLine::desc(), AcDbArc::desc(), AcDbCircle::desc(), AcDbEllipse::desc()})
+    if (cls == kept) return SupportKeep;
+  for (const AcRxClass* exploded : {AcDb2dPolyline::desc(), AcDb3dPolyline::desc(), AcDbPolyline::desc(),
+                                    AcDbRegion::desc(), AcDbSpline::desc(), AcDbMline::desc(), AcDbTable::desc(),
+                                    AcDbMPolygon::desc()})
+    if (cls == exploded) return SupportExplode;
   const std::wstring className = Upper(object->isA()->name());
   for (const std::wstring& extra : ExtraExplodeClassNames)
     if (Upper(extra.c_str()) == className) return SupportExplode;
