@@ -5,7 +5,7 @@
 
 #include <boost/thread/thread.hpp>
 
-#include "host/host_language.h"
+#include "platform/db/host_services.h"
 #include "host/message_texts.h"
 #include "host/settings.h"
 #include "host/settings_file.h"
@@ -29,7 +29,7 @@ CAppContext::CAppContext() {
   m_leftBrush = LeftPaneBrush = CreateSolidBrush(LeftPaneColor);
   m_rightBrush = RightPaneBrush = CreateSolidBrush(RightPaneColor);
 
-  m_LanguageId = HostLanguageId();
+  m_LanguageId = static_cast<std::int32_t>(acdbHostApplicationServices()->productLanguage());
   const bool russian = m_LanguageId == RussianLanguageId;
   // Each text is bound right after it is added, while it is the one with the
   // highest id; the rows ascend, so that holds.

@@ -16,7 +16,7 @@
 #include "platform/win/module.h"
 #include "platform/win/shell_execute.h"
 #include "platform/win/task_dialog.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 #include "platform/win/version_info.h"
 #include "platform/win/window.h"
 
@@ -51,7 +51,7 @@ std::wstring ModulePath(DWORD firstSize) {
 
 // A whole decimal number, optionally signed; nothing else.
 bool ParseDecimal(std::wstring_view s, long& out) {
-  const std::string narrow = win::ToUtf8(s);
+  const std::string narrow = Utf8FromWide(s);
   const char* first = narrow.data();
   const char* last = first + narrow.size();
   if (first != last && *first == '+') ++first;
@@ -69,13 +69,13 @@ void ShowInfoBox(const std::wstring& text) { ShowBox(text, MB_ICONINFORMATION); 
 
 int ShowHelpTopic(const std::wstring& topic) {
   const std::wstring fileName = CurrentAppContext ? CurrentAppContext->m_HelpFileName : std::wstring();
-  const std::filesystem::path help = GetModuleDirectory() / std::filesystem::path(win::ToUtf8(fileName));
+  const std::filesystem::path help = GetModuleDirectory() / std::filesystem::path(Utf8FromWide(fileName));
   std::error_code ec;
   if (fileName.empty() || !std::filesystem::exists(help, ec)) {
     ShowWarningById(HelpFileNameMissingText);
     return StatusOk;
   }
-  const std::wstring address = win::FromUtf8(help.string()) + L"::/" + topic;
+  const std::wstring address = WideFromUtf8(help.string()) + L"::/" + topic;
   HWND window = HtmlHelpW(nullptr, address.c_str(), HH_DISPLAY_TOPIC, 0);
   if (!window) return StatusOk;
 
@@ -138,7 +138,7 @@ std::wstring GetModuleFileVersion() {
 }
 
 std::filesystem::path GetModuleDirectory() {
-  return std::filesystem::path(win::ToUtf8(ModulePath(512))).parent_path();
+  return std::filesystem::path(Utf8FromWide(ModulePath(512))).parent_path();
 }
 
 std::wstring FormatDouble(double value) {
@@ -152,5 +152,5 @@ std::wstring FormatDouble(double value) {
   text.pop_back();
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
-  return win::FromUtf8(text);
+  return WideFromUtf8(text);
 }

@@ -46,3 +46,25 @@ void BoundarySettings::SetAll(double customTolerance, double polylineWidth, std:
   m_output_kind = outputKind;
   m_spline_mode = splineMode;
 }
+
+AcCmColor BoundarySettings::GetFavoriteColor() const {
+  struct IndexColor {
+    std::uint32_t colorref;
+    std::uint16_t index;
+  };
+  static constexpr IndexColor basic[] = {
+      {0x0000FF, 1}, {0x00FFFF, 2}, {0x00FF00, 3}, {0xFFFF00, 4}, {0xFF0000, 5},
+      {0xFF00FF, 6}, {0xFFFFFF, 7}, {0x808080, 8}, {0xC0C0C0, 9},
+  };
+  const auto value = static_cast<std::uint32_t>(m_favorite_color_value);
+  AcCmColor color;
+  for (const IndexColor& c : basic) {
+    if (value == c.colorref) {
+      color.setColorIndex(c.index);
+      return color;
+    }
+  }
+  color.setRGB(static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+               static_cast<std::uint8_t>(value >> 16));
+  return color;
+}

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/db/color.h"
+
 // The smallest custom tolerance that is saved or shown.
 inline constexpr double MinCustomTolerance = 0.0001;
 
@@ -41,6 +43,10 @@ class BoundarySettings {
               std::int32_t favoriteColor, const std::wstring& layerName, std::int32_t toleranceMode,
               bool islandDetection, bool combine, bool optimize, std::int32_t outputKind, std::int32_t splineMode);
 
+  // The nine basic colours of the palette as their colour index, every other
+  // value (the "Automatic" 0xFF000000 included) as the true colour of its low
+  // three bytes.
+  AcCmColor GetFavoriteColor() const;
   std::wstring GetFavoriteLayer() const { return m_favorite_layer_name; }
   bool IsIslandDetectionOn() const { return m_island_detection > 0; }
 

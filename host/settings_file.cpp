@@ -16,7 +16,7 @@
 
 #include "engine/status.h"
 #include "platform/dxf/file_io.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ bool DecodeInto(BoundarySettings& r, Reader& in) {
          in.i32(r.m_spline_mode);
 }
 
-std::filesystem::path FsPath(const std::wstring& p) { return std::filesystem::path(win::ToUtf8(p)); }
+std::filesystem::path FsPath(const std::wstring& p) { return std::filesystem::path(Utf8FromWide(p)); }
 
 std::mutex& PathMutex() {
   static std::mutex m;
@@ -210,7 +210,7 @@ int WriteSettingsFile(BoundarySettings& record, const std::wstring& path) {
   const std::vector<unsigned char> bytes = EncodeSettings(record);
   std::string error;
   // Nothing is reported: the record in memory stays whatever becomes of the file.
-  SaveFileAtomically(win::ToUtf8(path),
+  SaveFileAtomically(Utf8FromWide(path),
                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
   return StatusOk;
 }
@@ -253,7 +253,7 @@ std::wstring SettingsFilePath() {
     std::lock_guard lock(PathMutex());
     if (!PathOverride().empty()) return PathOverride();
   }
-  if (const char* env = std::getenv("ORVELLE_SETTINGS"); env && *env) return win::FromUtf8(env);
+  if (const char* env = std::getenv("ORVELLE_SETTINGS"); env && *env) return WideFromUtf8(env);
   std::filesystem::path base;
   // The base folders must be absolute; a relative one is ignored.
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
@@ -267,7 +267,7 @@ std::wstring SettingsFilePath() {
     if (!(home && *home == '/')) return {};
     base = std::filesystem::path(home) / ".config";
   }
-  return win::FromUtf8((base / "orvelle" / "settings.bin").string());
+  return WideFromUtf8((base / "orvelle" / "settings.bin").string());
 }
 
 void SetSettingsFilePath(const std::wstring& path) {

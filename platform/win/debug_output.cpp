@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace win {
 namespace {
@@ -27,7 +27,7 @@ void Trace(std::wstring_view text) {
   TraceState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file) {
-    const std::string utf8 = ToUtf8(text);
+    const std::string utf8 = Utf8FromWide(text);
     std::fwrite(utf8.data(), 1, utf8.size(), s.file);
     std::fflush(s.file);
     return;
@@ -43,7 +43,7 @@ bool SetTraceFile(const std::wstring& path) {
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(std::exchange(s.file, nullptr));
   if (path.empty()) return true;
-  s.file = std::fopen(ToUtf8(path).c_str(), "wb");
+  s.file = std::fopen(Utf8FromWide(path).c_str(), "wb");
   return s.file != nullptr;
 }
 
@@ -55,7 +55,7 @@ std::wstring TakeTraces() {
 }  // namespace win
 
 void OutputDebugStringA(const char* text) {
-  if (text) win::Trace(win::FromUtf8(text));
+  if (text) win::Trace(WideFromUtf8(text));
 }
 
 void OutputDebugStringW(const wchar_t* text) {

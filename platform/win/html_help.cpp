@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/win/terminal.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 #include "platform/win/window.h"
 
 namespace win {
@@ -42,7 +42,7 @@ HWND HtmlHelpW(HWND /*caller*/, const wchar_t* file, UINT command, DWORD_PTR /*d
   if (sep != std::wstring::npos) call.topic = address.substr(sep + 3);
 
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(ToUtf8(call.file)), ec)) return nullptr;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(Utf8FromWide(call.file)), ec)) return nullptr;
 
   WriteTerminal(L"\n[Help] " + call.file + (call.topic.empty() ? L"" : L" :: " + call.topic) + L"\n");
   HelpState& s = State();

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ BOOL GetModuleHandleExW(DWORD flags, const wchar_t* name, HMODULE* module) {
 
 DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
-  const std::wstring path = win::FromUtf8(ObjectPath(module));
+  const std::wstring path = WideFromUtf8(ObjectPath(module));
   if (path.empty()) {
     buffer[0] = L'\0';
     return 0;

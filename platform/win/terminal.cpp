@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace win {
 namespace {
@@ -22,7 +22,7 @@ TerminalSink& Sink() {
 }  // namespace
 
 void WriteTerminal(std::wstring_view text) {
-  const std::string utf8 = ToUtf8(text);
+  const std::string utf8 = Utf8FromWide(text);
   std::lock_guard lock(SinkMutex());
   if (Sink()) {
     Sink()(utf8);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::optional<std::string> FindSection(FileReader& f, const char* wanted) {
 
 std::optional<std::string> ReadRecord(const wchar_t* path) {
   if (!path || !*path) return std::nullopt;
-  FileReader f(win::ToUtf8(path));
+  FileReader f(Utf8FromWide(path));
   if (!f.ok()) return std::nullopt;
   unsigned char ident[EI_NIDENT];
   if (!f.read(0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0) return std::nullopt;
@@ -105,7 +105,7 @@ bool SameKey(std::wstring_view a, std::wstring_view b) {
 // Lines that do not parse are skipped; of two entries with one key the first counts.
 std::vector<Entry> ParseRecord(const std::string& record) {
   std::vector<Entry> entries;
-  const std::wstring text = win::FromUtf8(record);
+  const std::wstring text = WideFromUtf8(record);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find_first_of(L"\n\r", pos);

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <set>
 
-#include "host/host_language.h"
+#include "platform/db/host_services.h"
 #include "host/message_texts.h"
 #include "host/settings_file.h"
 #include "host/text_constants.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/gdi_brush.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ struct AppContextTest : ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("orvelle_ctx_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    SetSettingsFilePath(win::FromUtf8((dir / "settings.bin").string()));
-    SetHostLanguageId(1033);
+    SetSettingsFilePath(WideFromUtf8((dir / "settings.bin").string()));
+    acdbHostApplicationServices()->setProductLanguage(1033);
     win::TakeTraces();
   }
   void TearDown() override {
     SetSettingsFilePath(L"");
-    SetHostLanguageId(1033);
+    acdbHostApplicationServices()->setProductLanguage(1033);
     GlobalSettings.reset();
     fs::remove_all(dir);
   }
@@ -41,7 +41,7 @@ TEST_F(AppContextTest, TextsFollowTheHostLanguage) {
     bool russian;
   };
   for (const Case c : {Case{1033, false}, Case{1049, true}, Case{1031, false}, Case{0, false}, Case{2049, false}}) {
-    SetHostLanguageId(c.language);
+    acdbHostApplicationServices()->setProductLanguage(c.language);
     CAppContext ctx;
     SCOPED_TRACE(c.language);
     EXPECT_EQ(ctx.m_LanguageId, c.language);
@@ -72,7 +72,7 @@ TEST_F(AppContextTest, TextsFollowTheHostLanguage) {
 TEST_F(AppContextTest, BothLanguagesHoldTheSameIdsAndBindEveryPlaceholder) {
   std::set<MessageId> ids[2];
   for (int russian = 0; russian < 2; ++russian) {
-    SetHostLanguageId(russian ? 1049 : 1033);
+    acdbHostApplicationServices()->setProductLanguage(russian ? 1049 : 1033);
     CAppContext ctx;
     for (const auto& [id, text] : ctx.m_Messages) {
       ids[russian].insert(id);
@@ -82,7 +82,7 @@ TEST_F(AppContextTest, BothLanguagesHoldTheSameIdsAndBindEveryPlaceholder) {
       bool placeholder = false;
       for (std::size_t at = text.find(L"$d"); at != std::wstring::npos; at = text.find(L"$d", at + 1))
         placeholder = placeholder || (at + 2 < text.size() && text[at + 2] >= L'1' && text[at + 2] <= L'4');
-      EXPECT_EQ(placeholder, keeps) << id << " " << win::ToUtf8(text);
+      EXPECT_EQ(placeholder, keeps) << id << " " << Utf8FromWide(text);
     }
     // The copyright notices name the maker; the About notice links to its domain.
     EXPECT_NE(ctx.GetText(1057).find(MakerName), std::wstring::npos);

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "host/host_language.h"
+#include "platform/db/host_services.h"
 #include "host/module_instance.h"
 #include "host/settings_file.h"
 #include "platform/win/debug_output.h"
@@ -21,7 +21,7 @@
 #include "platform/win/shell_execute.h"
 #include "platform/win/task_dialog.h"
 #include "platform/win/terminal.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -33,8 +33,8 @@ struct MessagesTest : ::testing::Test {
     win::SetTerminalSink([](std::string_view) {});
     dir = fs::temp_directory_path() / ("orvelle_msg_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    SetSettingsFilePath(win::FromUtf8((dir / "settings.bin").string()));
-    SetHostLanguageId(1033);
+    SetSettingsFilePath(WideFromUtf8((dir / "settings.bin").string()));
+    acdbHostApplicationServices()->setProductLanguage(1033);
     win::TakeMessageBoxes();
     win::TakeShellCalls();
     win::TakeHelpCalls();
@@ -43,7 +43,7 @@ struct MessagesTest : ::testing::Test {
   void TearDown() override {
     win::SetTerminalSink(nullptr);
     SetSettingsFilePath(L"");
-    SetHostLanguageId(1033);
+    acdbHostApplicationServices()->setProductLanguage(1033);
     GlobalSettings.reset();
     ModuleInstance = nullptr;
     win::SetDesktopSize(1920, 1080);
@@ -58,7 +58,7 @@ TEST_F(MessagesTest, BoxesCarryTheProductCaptionInTheContextsLanguage) {
     const wchar_t* caption;
   };
   for (const Case c : {Case{1033, L"Orvelle Message"}, Case{1049, L"Orvelle Сообщение"}}) {
-    SetHostLanguageId(c.language);
+    acdbHostApplicationServices()->setProductLanguage(c.language);
     CAppContext ctx;
     ShowWarningBox(L"Error 222-13");
     ShowWarningById(1500);
@@ -131,7 +131,7 @@ TEST_F(MessagesTest, HelpOpensBesideTheModuleSizedToTheDesktop) {
     EXPECT_EQ(ShowHelpTopic(L"help_index.htm"), 100);
     const auto calls = win::TakeHelpCalls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(fs::path(win::ToUtf8(calls[0].file)), chm);
+    EXPECT_EQ(fs::path(Utf8FromWide(calls[0].file)), chm);
     EXPECT_EQ(calls[0].topic, L"help_index.htm");
     // The help window is the one stand-in viewer; find it through a second open.
     HWND help = HtmlHelpW(nullptr, (calls[0].file + L"::/x.htm").c_str(), HH_DISPLAY_TOPIC, 0);
@@ -170,14 +170,14 @@ TEST_F(MessagesTest, LinksOpenTheirAddressWithTheShell) {
     const auto calls = win::TakeShellCalls();
     const std::wstring traces = win::TakeTraces();
     if (c.opened) {
-      ASSERT_EQ(calls.size(), 1u) << win::ToUtf8(c.href);
+      ASSERT_EQ(calls.size(), 1u) << Utf8FromWide(c.href);
       EXPECT_EQ(calls[0].file, c.opened);
       EXPECT_EQ(calls[0].verb, L"open");
       EXPECT_EQ(calls[0].show, SW_SHOWMAXIMIZED);
     } else {
-      EXPECT_TRUE(calls.empty()) << win::ToUtf8(c.href);
+      EXPECT_TRUE(calls.empty()) << Utf8FromWide(c.href);
     }
-    EXPECT_EQ(traces, c.traced ? L"\nString: <" + std::wstring(c.href) + L">" : L"") << win::ToUtf8(c.href);
+    EXPECT_EQ(traces, c.traced ? L"\nString: <" + std::wstring(c.href) + L">" : L"") << Utf8FromWide(c.href);
   }
   EXPECT_EQ(TaskDialogLinkCallback(nullptr, TDN_HYPERLINK_CLICKED, 0, 0, 0), S_OK);
 }
@@ -219,7 +219,7 @@ TEST_F(MessagesTest, NumbersAreWrittenWithNineDecimalsAtMost) {
   std::uniform_real_distribution<double> mag(-9, 6);
   for (int i = 0; i < 5000; ++i) {
     const double v = (rng() & 1 ? -1 : 1) * std::pow(10.0, mag(rng));
-    const std::string t = win::ToUtf8(FormatDouble(v));
+    const std::string t = Utf8FromWide(FormatDouble(v));
     ASSERT_FALSE(t.empty());
     if (t.find('.') != std::string::npos) {
       ASSERT_NE(t.back(), '0') << t;

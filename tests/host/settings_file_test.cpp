@@ -11,7 +11,7 @@
 #include <limits>
 #include <random>
 
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ struct SettingsFileTest : ::testing::Test {
     dir = fs::temp_directory_path() / ("orvelle_settings_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    file = win::FromUtf8((dir / "settings.bin").string());
+    file = WideFromUtf8((dir / "settings.bin").string());
     SetSettingsFilePath(file);
   }
   void TearDown() override {
@@ -197,7 +197,7 @@ struct SettingsFileTest : ::testing::Test {
     fs::remove_all(dir);
   }
   Bytes ReadBack() const {
-    std::ifstream in(win::ToUtf8(file), std::ios::binary);
+    std::ifstream in(Utf8FromWide(file), std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), {});
   }
   fs::path dir;
@@ -205,7 +205,7 @@ struct SettingsFileTest : ::testing::Test {
 };
 
 TEST_F(SettingsFileTest, WriteReplacesTheFileWholeAndLeavesNothingBeside) {
-  std::ofstream(win::ToUtf8(file), std::ios::binary) << std::string(500, 'x');
+  std::ofstream(Utf8FromWide(file), std::ios::binary) << std::string(500, 'x');
   BoundarySettings s = Stored();
   s.m_format_tag = 7;
   EXPECT_EQ(WriteSettingsFile(s, file), 100);
@@ -222,22 +222,22 @@ TEST_F(SettingsFileTest, WriteReplacesTheFileWholeAndLeavesNothingBeside) {
   const fs::path link = dir / "link.bin";
   fs::create_symlink(real, link);
   BoundarySettings d;
-  WriteSettingsFile(d, win::FromUtf8(link.string()));
+  WriteSettingsFile(d, WideFromUtf8(link.string()));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(fs::file_size(real), 116u);
 }
 
 TEST_F(SettingsFileTest, UnreadableAndUnwritableFilesAreSkippedQuietly) {
   BoundarySettings s = Stored();
-  EXPECT_EQ(ReadSettingsFile(s, win::FromUtf8((dir / "missing.bin").string())), 100);
+  EXPECT_EQ(ReadSettingsFile(s, WideFromUtf8((dir / "missing.bin").string())), 100);
   EXPECT_EQ(s, Stored()) << "a file that cannot be opened leaves the record";
 
-  std::ofstream(win::ToUtf8(file), std::ios::binary);  // empty
+  std::ofstream(Utf8FromWide(file), std::ios::binary);  // empty
   EXPECT_EQ(ReadSettingsFile(s, file), 100);
   EXPECT_EQ(s, BoundarySettings());
 
   BoundarySettings w = Stored();
-  EXPECT_EQ(WriteSettingsFile(w, win::FromUtf8((dir / "no" / "such" / "settings.bin").string())), 100);
+  EXPECT_EQ(WriteSettingsFile(w, WideFromUtf8((dir / "no" / "such" / "settings.bin").string())), 100);
   EXPECT_EQ(w, Stored());
   EXPECT_FALSE(fs::exists(dir / "no"));
 }
@@ -291,27 +291,64 @@ TEST_F(SettingsFileTest, TheFileLivesInTheUsersConfigurationFolder) {
   ::setenv("HOME", (d + "/home").c_str(), 1);
   ::unsetenv("XDG_CONFIG_HOME");
   ::unsetenv("ORVELLE_SETTINGS");
-  EXPECT_EQ(win::ToUtf8(SettingsFilePath()), d + "/home/.config/orvelle/settings.bin");
+  EXPECT_EQ(Utf8FromWide(SettingsFilePath()), d + "/home/.config/orvelle/settings.bin");
   ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-  EXPECT_EQ(win::ToUtf8(SettingsFilePath()), d + "/home/.config/orvelle/settings.bin");
+  EXPECT_EQ(Utf8FromWide(SettingsFilePath()), d + "/home/.config/orvelle/settings.bin");
   ::setenv("XDG_CONFIG_HOME", (d + "/xdg").c_str(), 1);
-  EXPECT_EQ(win::ToUtf8(SettingsFilePath()), d + "/xdg/orvelle/settings.bin");
+  EXPECT_EQ(Utf8FromWide(SettingsFilePath()), d + "/xdg/orvelle/settings.bin");
   // The usual place is made on first save.
   SaveSettingsStore(Stored());
   EXPECT_EQ(fs::file_size(dir / "xdg" / "orvelle" / "settings.bin"), Encode(Stored()).size());
 
   ::setenv("ORVELLE_SETTINGS", (d + "/env.bin").c_str(), 1);
-  EXPECT_EQ(win::ToUtf8(SettingsFilePath()), d + "/env.bin");
+  EXPECT_EQ(Utf8FromWide(SettingsFilePath()), d + "/env.bin");
   SetSettingsFilePath(L"/named/by/option.bin");
   EXPECT_EQ(SettingsFilePath(), L"/named/by/option.bin");
   SetSettingsFilePath(L"");
-  EXPECT_EQ(win::ToUtf8(SettingsFilePath()), d + "/env.bin");
+  EXPECT_EQ(Utf8FromWide(SettingsFilePath()), d + "/env.bin");
 
   for (Env& e : env) {
     if (e.saved)
       ::setenv(e.name, e.saved->c_str(), 1);
     else
       ::unsetenv(e.name);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsRecord, FavouriteColourBecomesAnIndexOrATrueColour) {
+  struct Case {
+    std::uint32_t value;
+    int index;  // 0: a true colour
+    int r = 0, g = 0, b = 0;
+  };
+  const Case cases[] = {
+      {0x0000FF, 1}, {0x00FFFF, 2}, {0x00FF00, 3}, {0xFFFF00, 4}, {0xFF0000, 5},
+      {0xFF00FF, 6}, {0xFFFFFF, 7}, {0x808080, 8}, {0xC0C0C0, 9},
+      {0x0000FE, 0, 254, 0, 0},
+      {0x5BADFF, 0, 255, 173, 91},
+      {0xFF000000, 0, 0, 0, 0},     // "Automatic": black, not an index
+      {0x010000FF, 0, 255, 0, 0},   // the exact match is on all four bytes
+      {0x123456, 0, 0x56, 0x34, 0x12},
+      {0x000000, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BoundarySettings s;
+    s.m_favorite_color_value = static_cast<std::int32_t>(c.value);
+    const AcCmColor color = s.GetFavoriteColor();
+    SCOPED_TRACE(c.value);
+    if (c.index) {
+      EXPECT_TRUE(color.isByACI());
+      EXPECT_EQ(color.colorIndex(), c.index);
+    } else {
+      EXPECT_TRUE(color.isByColor());
+      EXPECT_EQ(color.red(), c.r);
+      EXPECT_EQ(color.green(), c.g);
+      EXPECT_EQ(color.blue(), c.b);
+    }
   }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/win/html_help.h"
 #include "platform/win/shell_execute.h"
 #include "platform/win/terminal.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 #include "platform/win/thread_priority.h"
 #include "platform/win/window.h"
 
@@ -41,7 +41,7 @@ struct ServicesTest : ::testing::Test {
 
 TEST_F(ServicesTest, HelpOpensAnExistingFileOnlyAndSaysWhat) {
   const fs::path chm = dir / "Orvelle-EN.chm";
-  const std::wstring missing = win::FromUtf8(chm.string()) + L"::/help_index.htm";
+  const std::wstring missing = WideFromUtf8(chm.string()) + L"::/help_index.htm";
   EXPECT_EQ(HtmlHelpW(nullptr, missing.c_str(), HH_DISPLAY_TOPIC, 0), nullptr);
   EXPECT_TRUE(win::TakeHelpCalls().empty());
 
@@ -52,7 +52,7 @@ TEST_F(ServicesTest, HelpOpensAnExistingFileOnlyAndSaysWhat) {
   EXPECT_EQ(HtmlHelpW(nullptr, missing.c_str(), 0x12, 0), nullptr) << "unknown command";
   const auto calls = win::TakeHelpCalls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].file, win::FromUtf8(chm.string()));
+  EXPECT_EQ(calls[0].file, WideFromUtf8(chm.string()));
   EXPECT_EQ(calls[0].topic, L"help_index.htm");
   EXPECT_NE(terminal.find("help_index.htm"), std::string::npos);
 }
@@ -92,7 +92,7 @@ TEST_F(ServicesTest, TracesGoToMemoryOrToTheTraceFile) {
   EXPECT_EQ(win::TakeTraces(), L"");
 
   const fs::path file = dir / "trace.txt";
-  ASSERT_TRUE(win::SetTraceFile(win::FromUtf8(file.string())));
+  ASSERT_TRUE(win::SetTraceFile(WideFromUtf8(file.string())));
   OutputDebugStringW(L"\nÉtape 1");
   OutputDebugStringA("\nTHROW 2\n");
   // Flushed at once: readable while the file is still open.
@@ -101,7 +101,7 @@ TEST_F(ServicesTest, TracesGoToMemoryOrToTheTraceFile) {
   EXPECT_EQ(text, "\n\xC3\x89tape 1\nTHROW 2\n");
   EXPECT_EQ(win::TakeTraces(), L"");
 
-  EXPECT_FALSE(win::SetTraceFile(win::FromUtf8((dir / "no" / "such" / "dir.txt").string())));
+  EXPECT_FALSE(win::SetTraceFile(WideFromUtf8((dir / "no" / "such" / "dir.txt").string())));
   OutputDebugStringA("kept");
   EXPECT_EQ(win::TakeTraces(), L"kept");
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/win/module.h"
-#include "platform/win/text_encoding.h"
+#include "platform/rx/utf8.h"
 #include "platform/win/window.h"
 
 // This test program carries a record of its own.
@@ -70,7 +70,7 @@ struct VersionInfoTest : ::testing::Test {
   std::wstring Write(const std::vector<unsigned char>& bytes, const std::string& name = "m.so") {
     const fs::path p = dir / name;
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return win::FromUtf8(p.string());
+    return WideFromUtf8(p.string());
   }
 
   // The FileVersion of the file's first translation, "" when there is none.
@@ -134,7 +134,7 @@ TEST_F(VersionInfoTest, FilesWithoutARecordGiveNothing) {
       {"wrong language", MakeElf("VarFileInfo\\Translation=0419 04B0\nStringFileInfo\\040904B0\\FileVersion=1\n")},
   };
   for (const Case& c : cases) EXPECT_EQ(FileVersion(Write(c.bytes)), L"") << c.what;
-  EXPECT_EQ(FileVersion(win::FromUtf8((dir / "missing.so").string())), L"");
+  EXPECT_EQ(FileVersion(WideFromUtf8((dir / "missing.so").string())), L"");
   EXPECT_EQ(GetFileVersionInfoSizeW(nullptr, nullptr), 0u);
 }
 
@@ -161,14 +161,14 @@ TEST_F(VersionInfoTest, ModuleNamesComeFromTheLoader) {
   const DWORD n = GetModuleFileNameW(nullptr, buffer, 4096);
   ASSERT_GT(n, 0u);
   const std::wstring self(buffer, n);
-  EXPECT_EQ(self, win::FromUtf8(fs::read_symlink("/proc/self/exe").string()));
+  EXPECT_EQ(self, WideFromUtf8(fs::read_symlink("/proc/self/exe").string()));
   EXPECT_EQ(FileVersion(self), L"3.2.1.0") << "the record compiled into this program";
 
   HMODULE platform = nullptr;
   ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                                  reinterpret_cast<const wchar_t*>(&GetDesktopWindow), &platform));
   ASSERT_GT(GetModuleFileNameW(platform, buffer, 4096), 0u);
-  const fs::path lib(win::ToUtf8(buffer));
+  const fs::path lib(Utf8FromWide(buffer));
   EXPECT_TRUE(lib.is_absolute());
   EXPECT_EQ(lib.filename(), "liborvelle_platform.so");
   EXPECT_EQ(FileVersion(buffer), L"") << "the platform library has no record";
@@ -189,7 +189,7 @@ TEST_F(VersionInfoTest, TheBuiltModuleCarriesItsVersion) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(bin, ec))
     if (e.path().filename().string().rfind("Orvelle", 0) == 0 && e.path().extension() == ".so")
-      module = win::FromUtf8(e.path().string());
+      module = WideFromUtf8(e.path().string());
   if (module.empty()) GTEST_SKIP() << "module not built";
   const std::wstring v = FileVersion(module);
   ASSERT_FALSE(v.empty());

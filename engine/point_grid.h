@@ -1,0 +1,135 @@
+#pragma once
+// PointGrid: a bucket grid over a caller's array of point records that answers
+// "which records lie within r of this point". The clustering passes of the
+// engine (coincident closed elements, end-point fixing, welding of crossings,
+// bridge pruning, graph nodes) each build one over their own array.
+//
+// Building moves the caller's points in place so that the grid's lower-left
+// corner becomes (0, 0), and files that origin for the calling thread in
+// GridOriginMap; callers that need working coordinates again move the points
+// back (RestoreGridPoints).
+//
+// Two indexes sit over the records. The cell tables (a x a cells over the
+// extent, a = floor(sqrt(n))) answer CellIndex, QueryCell and QueryRing. Near
+// queries use cells as wide as the query radius, hashed by cell coordinates
+// and made on the first query with that radius: every record within the radius
+// is found whatever the spread of the points, and a far outlier cannot pack the
+// rest into one cell.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/any.hpp>
+#include <boost/thread/mutex.hpp>
+
+#include "platform/ge/point2d.h"
+#include "platform/win/types.h"
+
+// One record of the arrays the grid works on. The payload is the caller's; the
+// grid never reads, copies or changes it.
+struct GridPoint {
+  double x = 0.0;
+  double y = 0.0;
+  boost::any payload;
+};
+using GridPointArray = std::vector<GridPoint>;
+// Matches of a query: records of the points array, in grid coordinates.
+using GridQueryResult = std::deque<GridPoint*>;
+
+// The origin of the last grid built on each thread, keyed by GetCurrentThreadId.
+// Entries are inserted or overwritten, never removed until the module unloads.
+class CGridOriginMap {
+ public:
+  void Set(DWORD thread, const AcGePoint2d& origin);
+  std::optional<AcGePoint2d> Find(DWORD thread) const;
+  std::size_t size() const;
+  void clear();
+
+ private:
+  mutable boost::mutex m_Mutex;  // cheap, and keeps two runs on two threads sound
+  std::map<DWORD, AcGePoint2d> m_Origins;
+};
+extern CGridOriginMap GridOriginMap;
+
+// The calling thread's grid origin, (0, 0) when it has built no grid.
+AcGePoint2d CurrentGridOrigin();
+
+// Every record's point becomes point - offset. Always StatusOk.
+int TranslatePoints(GridPointArray& points, const AcGePoint2d& offset);
+// Moves records back from grid coordinates: plus the calling thread's origin.
+// Always StatusOk.
+int RestoreGridPoints(GridPointArray& points);
+
+class PointGrid {
+ public:
+  // Translates the points, files the origin and builds the cell tables. The
+  // array must stay where it is (no reallocation) while the grid lives. An
+  // empty array gives an empty grid with origin (0, 0).
+  explicit PointGrid(GridPointArray& points);
+  ~PointGrid();
+  PointGrid(const PointGrid&) = delete;
+  PointGrid& operator=(const PointGrid&) = delete;
+
+  void setQueryPoints(const GridPointArray& queryPoints) { m_QueryPoints = &queryPoints; }
+
+  std::uint64_t CellIndex(const AcGePoint2d& point) const;
+  // StatusOk, or StatusMissing for an empty array.
+  int Build();
+  // The records of cell c within r of query point q, in array order. Empties
+  // the result first.
+  std::size_t QueryCell(std::uint64_t c, std::size_t q, double r, GridQueryResult& result) const;
+  // Appends the matches of the in-grid cells at Chebyshev distance d from c.
+  int QueryRing(std::uint64_t d, std::uint64_t c, std::size_t q, GridQueryResult& result, double r) const;
+  // Every record within r of query point q (a distance equal to r matches), in
+  // array order. Empties the result first.
+  std::size_t QueryNear(std::size_t q, double r, GridQueryResult& result);
+  // The same for a point given in grid coordinates.
+  std::size_t QueryNear(const AcGePoint2d& point, double r, GridQueryResult& result);
+  // Runs QueryNear for every query point; the result holds the last one's matches.
+  int QueryAll(GridQueryResult& result, double r);
+
+  std::uint64_t CellsPerSide() const { return m_CellsPerSide; }
+  std::uint64_t CellCount() const { return m_CellCount; }
+  double Width() const { return m_Width; }
+  double Height() const { return m_Height; }
+  const AcGePoint2d& Origin() const { return m_Origin; }
+  // The records of one cell of the cell tables, in array order.
+  std::vector<const GridPoint*> CellRecords(std::uint64_t c) const;
+
+ private:
+  struct CellKey {
+    std::int64_t col;
+    std::int64_t row;
+    bool operator==(const CellKey&) const = default;
+  };
+  struct CellKeyHash {
+    std::size_t operator()(const CellKey& k) const noexcept;
+  };
+  struct RadiusIndex {
+    double radius = 0.0;                         // the radius it was made for
+    double cellSize = 0.0;                       // a little wider than that radius
+    std::unordered_map<CellKey, std::size_t, CellKeyHash> cells;  // key -> cell number
+    std::vector<std::size_t> starts;             // cell number -> first entry; one more at the end
+    std::vector<std::size_t> records;            // array indexes, by cell, in array order
+  };
+
+  std::optional<AcGePoint2d> QueryPoint(std::size_t q) const;
+  void MakeRadiusIndex(double r);
+  std::size_t ScanAll(const AcGePoint2d& q, double r, GridQueryResult& result) const;
+
+  std::uint64_t m_CellsPerSide = 0;
+  std::uint64_t m_CellCount = 0;
+  GridPointArray& m_Points;
+  const GridPointArray* m_QueryPoints = nullptr;
+  std::vector<std::uint64_t> m_CellStarts;
+  std::vector<GridPoint*> m_Sorted;
+  double m_Width = 0.0;
+  double m_Height = 0.0;
+  AcGePoint2d m_Origin;
+  std::optional<RadiusIndex> m_Radius;
+};

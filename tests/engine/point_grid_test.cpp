@@ -1,0 +1,283 @@
+#include "engine/point_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "engine/status.h"
+#include "engine/tolerance.h"
+#include "platform/win/debug_output.h"
+#include "platform/win/message_box.h"
+#include "platform/win/terminal.h"
+#include "platform/win/thread_id.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct PointGridTest : ::testing::Test {
+  void SetUp() override {
+    win::SetTerminalSink([](std::string_view) {});
+    win::TakeMessageBoxes();
+    win::TakeTraces();
+    savedMargin = m_GridMargin;
+    m_GridMargin = 0.5;
+  }
+  void TearDown() override {
+    m_GridMargin = savedMargin;
+    win::SetTerminalSink(nullptr);
+  }
+  static std::vector<std::wstring> Boxes() {
+    std::vector<std::wstring> texts;
+    for (const auto& b : win::TakeMessageBoxes()) texts.push_back(b.text);
+    return texts;
+  }
+  double savedMargin = 0.0;
+};
+
+GridPointArray Points(std::initializer_list<std::pair<double, double>> xy) {
+  GridPointArray a;
+  for (auto [x, y] : xy) a.push_back(GridPoint{x, y, {}});
+  return a;
+}
+
+std::vector<std::size_t> Indexes(const GridPointArray& points, const GridQueryResult& result) {
+  std::vector<std::size_t> out;
+  for (const GridPoint* p : result) out.push_back(static_cast<std::size_t>(p - points.data()));
+  return out;
+}
+
+// The answer a near query must give: every record within r, by distanceTo, in array order.
+std::vector<std::size_t> BruteForce(const GridPointArray& points, const AcGePoint2d& q, double r) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (AcGePoint2d(points[i].x, points[i].y).distanceTo(q) <= r) out.push_back(i);
+  }
+  return out;
+}
+
+TEST_F(PointGridTest, CellsPerSideIsTheFloorOfTheRootOfTheCount) {
+  const std::uint64_t expected[] = {1, 1, 1, 2, 2, 2, 2, 2, 3};
+  for (std::size_t n = 1; n <= 9; ++n) {
+    GridPointArray points;
+    for (std::size_t i = 0; i < n; ++i) points.push_back(GridPoint{double(i), double(i % 3), {}});
+    PointGrid grid(points);
+    EXPECT_EQ(grid.CellsPerSide(), expected[n - 1]) << n << " points";
+    EXPECT_EQ(grid.CellCount(), expected[n - 1] * expected[n - 1]);
+    std::size_t filed = 0;
+    for (std::uint64_t c = 0; c < grid.CellCount(); ++c) filed += grid.CellRecords(c).size();
+    EXPECT_EQ(filed, n);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PointGridTest, OneRecordFindsItself) {
+  GridPointArray points = Points({{3, 4}});
+  PointGrid grid(points);
+  grid.setQueryPoints(points);
+  GridQueryResult result;
+  ASSERT_EQ(grid.QueryNear(std::size_t{0}, 0.0, result), 1u);
+  EXPECT_EQ(result.front(), &points[0]);
+}
+
+TEST_F(PointGridTest, TranslationIsFiledForTheThreadAndUndone) {
+  GridPointArray points = Points({{10.25, -3.5}, {12.0, 7.75}, {11.0, 0.1}});
+  const GridPointArray original = points;
+  PointGrid grid(points);
+  EXPECT_EQ(grid.Origin(), AcGePoint2d(10.25 - 0.5, -3.5 - 0.5));
+  EXPECT_EQ(CurrentGridOrigin(), grid.Origin());
+  EXPECT_DOUBLE_EQ(grid.Width(), 1.75 + 1.0);
+  EXPECT_DOUBLE_EQ(grid.Height(), 11.25 + 1.0);
+  EXPECT_DOUBLE_EQ(points[0].x, 0.5);
+  EXPECT_DOUBLE_EQ(points[0].y, 0.5);
+  RestoreGridPoints(points);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(points[i].x, original[i].x, 1e-12);
+    EXPECT_NEAR(points[i].y, original[i].y, 1e-12);
+  }
+
+  // A second grid on this thread overwrites the origin; another thread's entry stays its own.
+  GridPointArray second = Points({{100, 200}});
+  PointGrid later(second);
+  EXPECT_EQ(CurrentGridOrigin(), AcGePoint2d(99.5, 199.5));
+  AcGePoint2d other;
+  std::thread([&] {
+    EXPECT_EQ(CurrentGridOrigin(), AcGePoint2d(0, 0));
+    GridPointArray p = Points({{-7, -7}});
+    PointGrid g(p);
+    other = CurrentGridOrigin();
+  }).join();
+  EXPECT_EQ(other, AcGePoint2d(-7.5, -7.5));
+  EXPECT_EQ(CurrentGridOrigin(), AcGePoint2d(99.5, 199.5));
+}
+
+TEST_F(PointGridTest, RingVisitsEachInGridCellOnceInItsOrder) {
+  // 25 points, one per cell of a 5 x 5 grid: the record of cell (col, row) is at index 5 col + row.
+  GridPointArray points;
+  for (int col = 0; col < 5; ++col)
+    for (int row = 0; row < 5; ++row) points.push_back(GridPoint{col + 0.5, row + 0.5, {}});
+  m_GridMargin = 0.5;
+  PointGrid grid(points);
+  ASSERT_EQ(grid.CellsPerSide(), 5u);
+  for (std::uint64_t c = 0; c < 25; ++c) ASSERT_EQ(grid.CellRecords(c).front(), &points[c]);
+  GridPointArray query = Points({{2.5, 2.5}});  // cell (2, 2) in grid coordinates
+  grid.setQueryPoints(query);
+  auto cell = [](int col, int row) { return std::size_t(5 * col + row); };
+
+  struct Case {
+    std::uint64_t d;
+    std::uint64_t centre;
+    std::vector<std::size_t> order;
+  };
+  const Case cases[] = {
+      {0, cell(2, 2), {cell(2, 2)}},
+      {1, cell(2, 2),
+       {cell(1, 1), cell(1, 3), cell(2, 1), cell(2, 3), cell(3, 1), cell(3, 3), cell(1, 2), cell(3, 2)}},
+      // A corner cell: only the three in-grid neighbours.
+      {1, cell(0, 0), {cell(0, 1), cell(1, 1), cell(1, 0)}},
+      {2, cell(4, 4), {cell(2, 2), cell(3, 2), cell(4, 2), cell(2, 3), cell(2, 4)}},
+  };
+  for (const Case& c : cases) {
+    GridQueryResult result;
+    EXPECT_EQ(grid.QueryRing(c.d, c.centre, 0, result, 100.0), StatusOk);
+    EXPECT_EQ(Indexes(points, result), c.order) << "d " << c.d << " centre " << c.centre;
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PointGridTest, NearQueryMatchesTheDistanceExactlyAndListsEachRecordOnce) {
+  // Four points in a 2 x 2 grid, and one at exactly r from the first.
+  GridPointArray points = Points({{0, 0}, {3, 4}, {0, 1}, {10, 10}, {1, 0}});
+  PointGrid grid(points);
+  ASSERT_EQ(grid.CellsPerSide(), 2u);
+  grid.setQueryPoints(points);
+  GridQueryResult result;
+  EXPECT_EQ(grid.QueryNear(std::size_t{0}, 5.0, result), 4u);
+  EXPECT_EQ(Indexes(points, result), (std::vector<std::size_t>{0, 1, 2, 4}));
+  EXPECT_EQ(grid.QueryNear(std::size_t{0}, std::nextafter(5.0, 0.0), result), 3u);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PointGridTest, NearQueryReachesBeyondOneRingOfCells) {
+  // Cells here are 0.1 wide; a radius of 1 spans ten of them.
+  GridPointArray points;
+  for (int i = 0; i < 100; ++i) points.push_back(GridPoint{0.1 * (i % 10), 0.1 * (i / 10), {}});
+  m_GridMargin = 0.05;
+  PointGrid grid(points);
+  ASSERT_EQ(grid.CellsPerSide(), 10u);
+  grid.setQueryPoints(points);
+  GridQueryResult result;
+  grid.QueryNear(std::size_t{0}, 1.0, result);
+  EXPECT_EQ(Indexes(points, result), BruteForce(points, AcGePoint2d(points[0].x, points[0].y), 1.0));
+  EXPECT_GT(result.size(), 50u);
+}
+
+TEST_F(PointGridTest, FarOutlierDoesNotLoseNeighbours) {
+  // One record a million units to the right makes the cell tables' rows very
+  // short and their columns very wide; the near query still finds everything.
+  GridPointArray points;
+  for (int i = 0; i < 50; ++i) points.push_back(GridPoint{0.0, 0.3 * i, {}});
+  points.push_back(GridPoint{1e6, 0.0, {}});
+  PointGrid grid(points);
+  grid.setQueryPoints(points);
+  GridQueryResult result;
+  for (std::size_t q = 0; q < 50; ++q) {
+    grid.QueryNear(q, 0.7, result);
+    const std::size_t expected = (q == 0 || q == 49) ? 3 : (q == 1 || q == 48) ? 4 : 5;
+    EXPECT_EQ(result.size(), expected) << q;
+  }
+}
+
+TEST_F(PointGridTest, NearQueriesAgreeWithBruteForceOnRandomSpreads) {
+  std::mt19937_64 rng(20240611);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int round = 0; round < 40; ++round) {
+    const std::size_t n = 1 + rng() % 400;
+    const double spread = std::pow(10.0, -3.0 + 6.0 * unit(rng));
+    GridPointArray points;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = spread * unit(rng), y = spread * (round % 3 == 0 ? 1e-3 : 1.0) * unit(rng);
+      points.push_back(GridPoint{x, y, {}});
+      if (unit(rng) < 0.1) points.push_back(GridPoint{x, y, {}});  // coincident records
+    }
+    if (round % 4 == 1) points.push_back(GridPoint{spread * 1e7, -spread * 1e5, {}});
+    m_GridMargin = spread * 1e-3 * unit(rng);
+    PointGrid grid(points);
+    grid.setQueryPoints(points);
+    const double r = spread * std::pow(10.0, -3.0 + 3.0 * unit(rng));
+    GridQueryResult result;
+    for (std::size_t q = 0; q < points.size(); ++q) {
+      grid.QueryNear(q, r, result);
+      ASSERT_EQ(Indexes(points, result), BruteForce(points, AcGePoint2d(points[q].x, points[q].y), r))
+          << "round " << round << " query " << q;
+    }
+    // Points that are not records, and a second radius on the same grid.
+    for (int k = 0; k < 50; ++k) {
+      const AcGePoint2d q(spread * (1.2 * unit(rng) - 0.1), spread * (1.2 * unit(rng) - 0.1));
+      grid.QueryNear(q, 2 * r, result);
+      ASSERT_EQ(Indexes(points, result), BruteForce(points, q, 2 * r)) << "round " << round;
+    }
+  }
+  Boxes();
+}
+
+TEST_F(PointGridTest, NonFiniteRecordsAreTracedAndLandInTheLastCell) {
+  GridPointArray points = Points({{0, 0}, {1, 1}, {kNaN, 0.5}, {0.5, kInf}, {2, 2}});
+  PointGrid grid(points);
+  EXPECT_EQ(win::TakeTraces(), L"\nQNAN_1!\nQNAN!_2\nQNAN_1!\nQNAN!_2");
+  ASSERT_EQ(grid.CellsPerSide(), 2u);
+  EXPECT_EQ(grid.CellIndex(AcGePoint2d(kNaN, 0.0)), 2u);  // last column, first row
+  EXPECT_EQ(grid.CellIndex(AcGePoint2d(0.0, kInf)), 1u);  // first column, last row
+  EXPECT_EQ(grid.CellIndex(AcGePoint2d(-1.0, -1.0)), 3u);
+  // The finite records kept their places: the origin comes from them alone.
+  EXPECT_EQ(grid.Origin(), AcGePoint2d(-0.5, -0.5));
+  grid.setQueryPoints(points);
+  GridQueryResult result;
+  EXPECT_EQ(grid.QueryNear(std::size_t{1}, 1.5, result), 3u);
+  EXPECT_TRUE(Boxes().empty());
+  // A query at a non-finite record finds nothing and says so.
+  EXPECT_EQ(grid.QueryNear(std::size_t{2}, 1.0, result), 0u);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind(L"ERROR: querying out in rings found no points at all. Point: (", 0), 0u);
+}
+
+TEST_F(PointGridTest, QueryAllKeepsTheLastQueryPointsMatches) {
+  GridPointArray points = Points({{0, 0}, {0.1, 0}, {5, 5}, {5.1, 5}, {5.2, 5}});
+  PointGrid grid(points);
+  GridPointArray query = {points[0], points[3]};
+  grid.setQueryPoints(query);
+  GridQueryResult result;
+  EXPECT_EQ(grid.QueryAll(result, 0.15), StatusOk);
+  EXPECT_EQ(Indexes(points, result), (std::vector<std::size_t>{2, 3, 4}));
+}
+
+TEST_F(PointGridTest, EmptyArrayAndBadQueriesAreReportedNotFatal) {
+  GridPointArray empty;
+  PointGrid grid(empty);
+  EXPECT_EQ(grid.CellCount(), 0u);
+  EXPECT_EQ(grid.Build(), StatusMissing);
+  EXPECT_EQ(grid.Origin(), AcGePoint2d(0, 0));
+  GridQueryResult result;
+  grid.setQueryPoints(empty);
+  EXPECT_EQ(grid.QueryNear(std::size_t{0}, 1.0, result), 0u);
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Error #PO05"});
+
+  GridPointArray points = Points({{0, 0}, {1, 1}});
+  PointGrid two(points);
+  two.setQueryPoints(points);
+  EXPECT_EQ(two.QueryCell(7, 0, 1.0, result), 0u);
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Error #PO04"});
+  EXPECT_EQ(two.QueryNear(std::size_t{0}, -1.0, result), 0u);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(two.QueryNear(std::size_t{0}, kInf, result), 2u);
+}
+
+}  // namespace
