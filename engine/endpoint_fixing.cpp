@@ -14,7 +14,7 @@
 #include "engine/hull.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
-#include "platform/ge/interval.h"
+#include "platform/ge/curve2d.h"
 #include "platform/win/debug_output.h"
 
 namespace bgi = boost::geometry::index;
@@ -84,6 +84,9 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
 
   // End records: a curve's start and end, a point element's point.
   GridPointArray records;
+  // The grid's round trip (minus its origin, plus it again) can move a point by
+  // a rounding step; the clustering works on the ends exactly as they are.
+  std::vector<AcGePoint2d> exact;
   {
     std::deque<AcGePoint2d> ends;
     for (auto it = group.begin(); it != group.end(); ++it) {
@@ -92,6 +95,7 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
         if (!std::isfinite(p.x)) TraceNonFinite(**it, ends.size());
         if (!std::isfinite(p.y)) TraceNonFinite(**it, ends.size());
         records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
+        exact.push_back(p);
       }
     }
   }
@@ -106,10 +110,10 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   std::deque<boost::any> tags;
   using PointValue = HullPointValue;
   std::vector<PointValue> loose;
-  for (const GridPoint& r : records) {
-    if (boost::any_cast<const EndRecordData&>(r.payload).m_Fixed) continue;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (boost::any_cast<const EndRecordData&>(records[i].payload).m_Fixed) continue;
     tags.emplace_back();
-    loose.emplace_back(AcGePoint2d(r.x, r.y), &tags.back());
+    loose.emplace_back(exact[i], &tags.back());
   }
   records.clear();
   bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index(loose.begin(), loose.end());

@@ -1,5 +1,8 @@
 // The Boost.Geometry overlay and relate code of the hulls, kept in one file:
 // it dominates the engine's compile time.
+// Boost's overlay trips g++'s flow analysis in its own rescaling code.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <string>
 #include <variant>
 
