@@ -130,14 +130,22 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
       TreeList elementTrees;
       ElementEntryTable elementEntries;
       BuildTreeList(elements, elementTrees, elementEntries);
+      std::vector<ElementTreeValue> values;
+      for (const ElementTree& t : elementTrees) values.insert(values.end(), t.begin(), t.end());
+      const ElementTree merged(values.begin(), values.end());
       std::vector<ElementTreeValue> hits;
       ParamList params;
+      auto query = [&](const ElementTree& tree, const BgBox& box) {
+        hits.clear();
+        tree.query(bgi::intersects(box), std::back_inserter(hits));
+      };
       for (const ShapeTree& shapeTree : trees) {
         for (const ShapeValue& s : shapeTree) {
           CTndConvexHull& shape = *entries[s.second];
-          for (const ElementTree& elementTree : elementTrees) {
-            hits.clear();
-            elementTree.query(bgi::intersects(s.first), std::back_inserter(hits));
+          const std::size_t passes = QueryClassTreesOneByOne ? elementTrees.size() : 1;
+          auto tree = elementTrees.begin();
+          for (std::size_t pass = 0; pass < passes; ++pass, ++tree) {
+            query(QueryClassTreesOneByOne ? *tree : merged, s.first);
             for (const ElementTreeValue& v : hits) {
               const ElementPosition element = v.second->m_Element;
               shape.CutByElement(**element, params);
@@ -168,13 +176,21 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
   std::vector<ShapeValue> found;
   const double reach = m_MainFuzz + m_ElementalFuzz;
   std::deque<AcGePoint2d> pair;
+  std::vector<ShapeValue> allShapes;
+  for (const ShapeTree& t : trees) allShapes.insert(allShapes.end(), t.begin(), t.end());
+  ShapeTree merged(allShapes.begin(), allShapes.end());
   while (!trees.empty()) {
     ShapeTree& F = trees.front();
     while (!F.empty()) {
       const ShapeValue first = *F.begin();
       CTndConvexHull& A = *entries[first.second];
       found.clear();
-      for (const ShapeTree& tree : trees) tree.query(bgi::intersects(Grown(first.first, reach)), std::back_inserter(found));
+      const BgBox box = Grown(first.first, reach);
+      if (QueryClassTreesOneByOne) {
+        for (const ShapeTree& tree : trees) tree.query(bgi::intersects(box), std::back_inserter(found));
+      } else {
+        merged.query(bgi::intersects(box), std::back_inserter(found));
+      }
       std::vector<ShapeValue> own;
       for (const ShapeValue& v : found) {
         if (v.second == first.second) {
@@ -197,6 +213,7 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
       // The value taken leaves in any case, so the walk ends.
       if (own.empty()) own.push_back(first);
       F.remove(own.begin(), own.end());
+      merged.remove(own.begin(), own.end());
     }
     trees.pop_front();
   }

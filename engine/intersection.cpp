@@ -21,7 +21,27 @@
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
+bool QueryClassTreesOneByOne = false;
+
 namespace {
+
+// One tree holding every value of the class trees.
+ElementTree MergedTree(const TreeList& trees) {
+  std::vector<ElementTreeValue> values;
+  for (const ElementTree& t : trees) values.insert(values.end(), t.begin(), t.end());
+  return ElementTree(values.begin(), values.end());
+}
+
+// Values of the trees (or of the merged tree standing for them) that meet box.
+void QueryTrees(const TreeList& trees, const ElementTree& merged, const BgBox& box,
+                std::vector<ElementTreeValue>& hits) {
+  hits.clear();
+  if (!QueryClassTreesOneByOne) {
+    merged.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
+    return;
+  }
+  for (const ElementTree& tree : trees) tree.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
+}
 
 double PlainBoxArea(const CTndElement& element) {
   const BgBox& b = element.m_Box;
@@ -256,6 +276,8 @@ int IntersectAllElements(ElementList& list) {
   ElementList pieces;
   try {
     BuildTreeList(list, trees, entries);
+    ElementTree merged = MergedTree(trees);
+    const ElementTree mergedKept = merged;
     std::vector<ElementTreeValue> hits;
     std::vector<ElementEntry*> candidates;
 
@@ -266,8 +288,7 @@ int IntersectAllElements(ElementList& list) {
         continue;
       }
       const AcGePoint2d p = *point->m_Point;
-      hits.clear();
-      for (const ElementTree& tree : trees) tree.query(bgi::intersects(AroundPoint(p, m_MainFuzz)), std::back_inserter(hits));
+      QueryTrees(trees, merged, AroundPoint(p, m_MainFuzz), hits);
       candidates.clear();
       for (const ElementTreeValue& v : hits) candidates.push_back(v.second);
       SortCandidates(candidates);
@@ -284,8 +305,7 @@ int IntersectAllElements(ElementList& list) {
       while (!T.empty()) {
         ElementEntry* A = T.begin()->second;
         const BgBox box = Grown((*A->m_Element)->m_Box, m_MainFuzz);
-        hits.clear();
-        for (const ElementTree& tree : trees) tree.query(bgi::intersects(box), std::back_inserter(hits));
+        QueryTrees(trees, merged, box, hits);
         std::vector<ElementTreeValue> own;
         candidates.clear();
         for (const ElementTreeValue& v : hits) (v.second == A ? own.push_back(v) : candidates.push_back(v.second));
@@ -300,6 +320,7 @@ int IntersectAllElements(ElementList& list) {
         }
         // Only the values of T: A's values all lie in its own class's tree.
         T.remove(own.begin(), own.end());
+        merged.remove(own.begin(), own.end());
         PollAbort();
       }
       trees.pop_front();
@@ -312,8 +333,7 @@ int IntersectAllElements(ElementList& list) {
       const auto* set = boost::any_cast<IntersectionSet>(&record.payload);
       if (!set || set->empty()) continue;
       const AcGePoint2d p(record.x, record.y);
-      hits.clear();
-      for (const ElementTree& tree : kept) tree.query(bgi::intersects(AroundPoint(p, m_MainFuzz)), std::back_inserter(hits));
+      QueryTrees(kept, mergedKept, AroundPoint(p, m_MainFuzz), hits);
       candidates.clear();
       for (const ElementTreeValue& v : hits)
         if (!set->count(v.second)) candidates.push_back(v.second);

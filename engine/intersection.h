@@ -49,6 +49,13 @@ struct ClosestPointResult {
 // empty list.
 int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries);
 
+// The size-class trees (here and in gap bridging) answer a query through one
+// tree over all their values, from which each value leaves as its element or
+// shape is taken: the same values as asking every class's tree that is still
+// in the walk, without one descent per class. Tests set this to ask the class
+// trees one by one and compare.
+extern bool QueryClassTreesOneByOne;
+
 // StatusFailed (list unchanged) when the list holds only point elements;
 // otherwise StatusOk with the elements split where they meet. The list comes
 // back as: the elements not split (in area order), the new pieces, the point

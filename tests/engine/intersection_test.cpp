@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <array>
 #include <set>
 
 #include <boost/geometry/algorithms/intersects.hpp>
@@ -8,6 +9,7 @@
 #include "cleanup_fixtures.h"
 #include "engine/grouping.h"
 #include "engine/intersection.h"
+#include "engine/endpoint_fixing.h"
 #include "engine/status.h"
 
 using namespace cleanuptest;
@@ -196,6 +198,51 @@ TEST_F(Intersection, AfterTheFirstStageElementsMeetOnlyAtTheirEnds) {
     }
   }
   EXPECT_GT(crossingsSeen, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Geometry of a list, as sorted (start, end, length) rows.
+std::vector<std::array<double, 5>> Shape(const ElementList& list) {
+  std::vector<std::array<double, 5>> rows;
+  for (const CTndElement* e : list) {
+    const auto ends = Ends(*e);
+    if (ends.size() < 2) continue;
+    rows.push_back({ends.front().x, ends.front().y, ends.back().x, ends.back().y, e->m_Length});
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// Both clean-up stages with the size-class trees asked one by one (as first
+// described) and through the merged tree give the same elements.
+TEST_F(Intersection, MergedClassTreeGivesTheSameCleanUpAsTreeByTree) {
+  std::mt19937 seeds(17);
+  for (int round = 0; round < 10; ++round) {
+    const unsigned seed = seeds();
+    std::vector<std::vector<std::array<double, 5>>> results;
+    for (bool oneByOne : {true, false}) {
+      QueryClassTreesOneByOne = oneByOne;
+      std::mt19937 rng(seed);
+      ElementList list;
+      RandomShapes(list, rng, 40, 20.0);
+      // Short pieces with small gaps, for hulls and bridges.
+      std::uniform_real_distribution<double> u(0, 20), d(-0.08, 0.08);
+      for (int i = 0; i < 30; ++i) {
+        const AcGePoint2d a(u(rng), u(rng));
+        AddLine(list, a, a + AcGeVector2d(0.3 + d(rng), d(rng)));
+        AddLine(list, a + AcGeVector2d(0.35 + d(rng), d(rng)), a + AcGeVector2d(0.8, 0.4));
+      }
+      CleanUpStage1(list);
+      CleanUpStage2(list);
+      results.push_back(Shape(list));
+    }
+    QueryClassTreesOneByOne = false;
+    EXPECT_EQ(results[0], results[1]) << "round " << round;
+    EXPECT_GT(results[0].size(), 100u);
+  }
 }
 
 }  // namespace
