@@ -112,6 +112,8 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   std::vector<PointValue> loose;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (boost::any_cast<const EndRecordData&>(records[i].payload).m_Fixed) continue;
+    // A non-finite end clusters with nothing and would spoil the index's boxes.
+    if (!std::isfinite(exact[i].x) || !std::isfinite(exact[i].y)) continue;
     tags.emplace_back();
     loose.emplace_back(exact[i], &tags.back());
   }

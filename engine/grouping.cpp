@@ -1,5 +1,7 @@
 #include "engine/grouping.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -51,11 +53,20 @@ int GroupElements(ElementList& elements, ElementGroupList& groups) {
   for (auto it = elements.begin(); it != elements.end(); ++it) {
     CTndElement& e = **it;
     if (e.m_Type == PointType) {
-      if (e.m_Point) pointValues.emplace_back(*e.m_Point, it);
+      if (e.m_Point && std::isfinite(e.m_Point->x) && std::isfinite(e.m_Point->y)) pointValues.emplace_back(*e.m_Point, it);
       continue;
     }
     seeds.push_back(Seed{it});
+    const std::size_t before = segmentValues.size();
     e.BuildEnclosingPolygon(seeds.size() - 1, segmentValues, 4, 8);
+    // Non-finite segments would spoil the tree's node boxes; they reach nothing.
+    segmentValues.erase(std::remove_if(segmentValues.begin() + static_cast<std::ptrdiff_t>(before), segmentValues.end(),
+                                       [](const SegmentValue& v) {
+                                         const Segment& s = v.first;
+                                         return !(std::isfinite(s.first.x) && std::isfinite(s.first.y) &&
+                                                  std::isfinite(s.second.x) && std::isfinite(s.second.y));
+                                       }),
+                        segmentValues.end());
   }
   if (segmentValues.empty()) OutputDebugStringA("\nError!");
   bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> pointTree(pointValues.begin(), pointValues.end());

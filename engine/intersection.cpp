@@ -53,6 +53,10 @@ double PlainBoxArea(const CTndElement& element) {
   return area;
 }
 
+bool FiniteSegment(const Segment& s) {
+  return std::isfinite(s.first.x) && std::isfinite(s.first.y) && std::isfinite(s.second.x) && std::isfinite(s.second.y);
+}
+
 BgBox Grown(const BgBox& b, double by) {
   return BgBox(AcGePoint2d(MinX(b) - by, MinY(b) - by), AcGePoint2d(MaxX(b) + by, MaxY(b) + by));
 }
@@ -159,6 +163,11 @@ int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries
     entries.push_back(ElementEntry{it, {}, element.IsClosed()});
     const std::size_t before = gathered.size();
     element.BuildEnclosingPolygon(&entries.back(), gathered, 6, 10);
+    // A segment with a non-finite end would spoil the boxes of the tree's
+    // nodes (and could never be removed again); it meets nothing anyway.
+    gathered.erase(std::remove_if(gathered.begin() + static_cast<std::ptrdiff_t>(before), gathered.end(),
+                                  [](const ElementTreeValue& v) { return !FiniteSegment(v.first); }),
+                   gathered.end());
     anyGathered = anyGathered || gathered.size() > before;
     ++it;
   }

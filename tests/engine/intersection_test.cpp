@@ -78,6 +78,23 @@ TEST_F(Intersection, PointElementsSplitCurvesAndStayLast) {
   EXPECT_EQ(EndsAt(list, P(0.5, 0)), 2);
 }
 
+// An element with a non-finite end (the clean-up removes such invalid ones
+// first, but the intersection must not rely on it) meets nothing and does not
+// keep the crossing of two sound lines from being found.
+TEST_F(Intersection, NonFiniteElementMeetsNothing) {
+  ElementList list;
+  AddLine(list, P(-1, 0), P(1, 0));
+  AddLine(list, P(std::nan(""), 0), P(1, 0.5));
+  AddLine(list, P(0, -1), P(0, 1));
+  EXPECT_EQ(IntersectAllElements(list), StatusOk);
+  EXPECT_EQ(list.size(), 5u);
+  EXPECT_EQ(EndsAt(list, P(0, 0)), 4);
+  ElementGroupList groups;
+  EXPECT_EQ(GroupElements(list, groups), StatusOk);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups.front().size(), 4u);
+}
+
 TEST_F(Intersection, OnlyPointsFailAndLeaveTheList) {
   ElementList list;
   auto a = AddPoint(list, P(0, 0));
