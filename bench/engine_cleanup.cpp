@@ -68,41 +68,32 @@ std::size_t CleanUp(ElementList& elements) {
   return elements.size() + closedAll.size();
 }
 
-void BM_CleanUpGridOfLines(benchmark::State& state) {
+// One clean-up per iteration of a drawing made afresh (not timed).
+template <void (*Make)(ElementList&, int)>
+void RunCleanUp(benchmark::State& state) {
   SetMainFuzz(0.1);
   const int n = static_cast<int>(state.range(0));
   std::size_t out = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ElementList list;
-    GridOfLines(list, n);
+    Make(list, n);
     state.ResumeTiming();
     out = CleanUp(list);
     state.PauseTiming();
     list.clear();
     state.ResumeTiming();
   }
-  state.counters["crossings"] = static_cast<double>(n) * n;
   state.counters["elements_out"] = static_cast<double>(out);
+}
+
+void BM_CleanUpGridOfLines(benchmark::State& state) {
+  RunCleanUp<GridOfLines>(state);
+  state.counters["crossings"] = static_cast<double>(state.range(0)) * static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_CleanUpGridOfLines)->Arg(95)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-void BM_CleanUpRandomSegments(benchmark::State& state) {
-  SetMainFuzz(0.1);
-  const int n = static_cast<int>(state.range(0));
-  std::size_t out = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ElementList list;
-    RandomSegments(list, n);
-    state.ResumeTiming();
-    out = CleanUp(list);
-    state.PauseTiming();
-    list.clear();
-    state.ResumeTiming();
-  }
-  state.counters["elements_out"] = static_cast<double>(out);
-}
+void BM_CleanUpRandomSegments(benchmark::State& state) { RunCleanUp<RandomSegments>(state); }
 BENCHMARK(BM_CleanUpRandomSegments)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace

@@ -32,6 +32,16 @@ class Bridging : public ::testing::Test {
   std::deque<boost::any> m_Tags;
 };
 
+// The bridges with an end at the origin.
+std::vector<const CTndElement*> FromOrigin(const ElementList& bridges) {
+  std::vector<const CTndElement*> found;
+  for (const CTndElement* b : bridges) {
+    const auto ends = Ends(*b);
+    if (ends.front() == P(0, 0) || ends.back() == P(0, 0)) found.push_back(b);
+  }
+  return found;
+}
+
 TEST_F(Bridging, NoShapesFailAndLeaveTheElements) {
   HullList shapes;
   ElementList elements, bridges;
@@ -103,15 +113,9 @@ TEST_F(Bridging, OfBridgesFromOnePointInOneDirectionTheShortestStays) {
   ElementList elements, bridges;
   CutParameterMap cuts;
   BridgeShapeGaps(shapes, elements, bridges, cuts);
-  int fromOrigin = 0;
-  for (const CTndElement* b : bridges) {
-    const auto ends = Ends(*b);
-    if (ends.front() == P(0, 0) || ends.back() == P(0, 0)) {
-      ++fromOrigin;
-      EXPECT_NEAR(b->m_Length, 0.04, 1e-12);
-    }
-  }
-  EXPECT_EQ(fromOrigin, 1);
+  const auto fromOrigin = FromOrigin(bridges);
+  ASSERT_EQ(fromOrigin.size(), 1u);
+  EXPECT_NEAR(fromOrigin.front()->m_Length, 0.04, 1e-12);
 }
 
 TEST_F(Bridging, BridgesInOppositeDirectionsBothStay) {
@@ -119,12 +123,7 @@ TEST_F(Bridging, BridgesInOppositeDirectionsBothStay) {
   ElementList elements, bridges;
   CutParameterMap cuts;
   BridgeShapeGaps(shapes, elements, bridges, cuts);
-  int fromOrigin = 0;
-  for (const CTndElement* b : bridges) {
-    const auto ends = Ends(*b);
-    fromOrigin += ends.front() == P(0, 0) || ends.back() == P(0, 0);
-  }
-  EXPECT_EQ(fromOrigin, 2);
+  EXPECT_EQ(FromOrigin(bridges).size(), 2u);
 }
 
 TEST_F(Bridging, DirectionsSortByAngleFromZero) {
