@@ -226,7 +226,10 @@ void CTndConvexHull::Absorb() {
   m_Candidates.clear();
 }
 
+// The registry is locked for every look-up too: it costs nothing next to a
+// hull's construction and keeps two threads' runs apart.
 void CTndConvexHull::Unregister() {
+  boost::lock_guard<boost::mutex> lock(HullRegistryMutex);
   auto table = HullRegistry.find(GetCurrentThreadId());
   if (table == HullRegistry.end()) return;
   auto it = table->second.find(m_Id);
@@ -234,11 +237,13 @@ void CTndConvexHull::Unregister() {
 }
 
 void ClearThreadHulls() {
+  boost::lock_guard<boost::mutex> lock(HullRegistryMutex);
   auto table = HullRegistry.find(GetCurrentThreadId());
   if (table != HullRegistry.end()) HullRegistry.erase(table);
 }
 
 std::size_t ThreadHullCount() {
+  boost::lock_guard<boost::mutex> lock(HullRegistryMutex);
   auto table = HullRegistry.find(GetCurrentThreadId());
   return table == HullRegistry.end() ? 0 : table->second.size();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include <boost/geometry/algorithms/area.hpp>
 
@@ -46,6 +47,24 @@ TEST_F(Hulls, CollinearPointsMakeAChainFromTheLowEnd) {
   EXPECT_EQ(ThreadHullCount(), 1u);
   hull->Unregister();
   EXPECT_EQ(ThreadHullCount(), 0u);
+}
+
+TEST_F(Hulls, EachThreadHasItsOwnRegistry) {
+  Points mine;
+  new CTndConvexHull({mine.Add(0, 0), mine.Add(1, 0)});
+  std::size_t seenThere = 99, leftThere = 99;
+  std::thread other([&] {
+    Points theirs;
+    new CTndConvexHull({theirs.Add(0, 0), theirs.Add(1, 0)});
+    new CTndConvexHull({theirs.Add(5, 0), theirs.Add(6, 0)});
+    seenThere = ThreadHullCount();
+    ClearThreadHulls();
+    leftThere = ThreadHullCount();
+  });
+  other.join();
+  EXPECT_EQ(seenThere, 2u);
+  EXPECT_EQ(leftThere, 0u);
+  EXPECT_EQ(ThreadHullCount(), 1u);
 }
 
 TEST_F(Hulls, ChainLeavesOutTaggedEndsAndRetagsItsMiddle) {
