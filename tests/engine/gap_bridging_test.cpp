@@ -126,6 +126,23 @@ TEST_F(Bridging, BridgesInOppositeDirectionsBothStay) {
   EXPECT_EQ(FromOrigin(bridges).size(), 2u);
 }
 
+// A chain whose points all coincide is a point: on a ring's outline it
+// touches the ring, off it it does not.
+TEST_F(Bridging, ChainOfOneDistinctPointIsAPoint) {
+  CTndConvexHull* ring = Shape({P(0, 0), P(1, 0), P(1, 1), P(0, 1)});
+  CTndConvexHull* onOutline = Shape({P(1, 0.5), P(1, 0.5)});
+  CTndConvexHull* apart = Shape({P(1.05, 0), P(1.05, 0)});
+  EXPECT_TRUE(ShapesTouch(*ring, *onOutline));
+  EXPECT_FALSE(ShapesTouch(*ring, *apart));
+  EXPECT_FALSE(ShapesTouch(*onOutline, *apart));
+  HullList shapes{ring, apart};
+  ElementList elements, bridges;
+  CutParameterMap cuts;
+  BridgeShapeGaps(shapes, elements, bridges, cuts);
+  ASSERT_EQ(bridges.size(), 1u);
+  EXPECT_NEAR(bridges.front()->m_Length, 0.05, 1e-12);  // to the nearest ring vertex, (1, 0)
+}
+
 TEST_F(Bridging, DirectionsSortByAngleFromZero) {
   const DirectionAngleLess less;
   EXPECT_TRUE(less(AcGeVector2d(1, -1e-300), AcGeVector2d(1, 1e-3)));  // just below 2 pi counts as 0

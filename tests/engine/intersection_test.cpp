@@ -170,6 +170,33 @@ TEST_F(Intersection, RefinedClosestPointOnSplinesMatchesDenseSampling) {
   }
 }
 
+// The bisection is bounded: with a tolerance no distance can meet (here a
+// negative one) it still returns, with a point on the curve.
+TEST_F(Intersection, SplineBisectionEndsWhateverTheTolerance) {
+  auto spline = enginetest::Spline({P(0, 0), P(1, 2), P(3, -1), P(5, 2), P(7, 0)});
+  const double saved = m_ElementalFuzz;
+  m_ElementalFuzz = -1.0;
+  ClosestPointResult r;
+  RefineClosestPoint(*spline, r, P(3.3, 0.4));
+  m_ElementalFuzz = saved;
+  ASSERT_NE(boost::any_cast<double>(&r.parameter), nullptr);
+  EXPECT_LT(spline->m_Curve->closestPointTo(r.point).distanceTo(r.point), 1e-9);
+}
+
+// A spline or ellipse element whose host curve gave no 2D curve is passed
+// over: no closest point, no parameter, no split.
+TEST_F(Intersection, ElementsWithoutACurveAreLeftAlone) {
+  ElementList list;
+  auto spline = Add(list, enginetest::Spline({P(0, -1), P(1, 2), P(2, -2), P(3, 1)}));
+  (*spline)->m_Curve.reset();
+  AddLine(list, P(0, 0), P(3, 0));
+  ClosestPointResult r;
+  RefineClosestPoint(**spline, r, P(1, 0));
+  EXPECT_TRUE(r.parameter.empty());
+  EXPECT_EQ(IntersectAllElements(list), StatusOk);
+  EXPECT_EQ(list.size(), 2u);
+}
+
 // After the first stage no two elements meet at a point interior to either:
 // a brute-force crossing search over fine polylines of every pair. Two
 // allowances follow from the element splitting: cuts of one circle closer
