@@ -9,11 +9,13 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "engine/duplicates.h"
 #include "engine/element_list.h"
 #include "engine/endpoint_fixing.h"
 #include "engine/grouping.h"
+#include "engine/intersection.h"
 #include "engine/tolerance.h"
 #include "platform/ge/line_seg2d.h"
 
@@ -95,6 +97,49 @@ BENCHMARK(BM_CleanUpGridOfLines)->Arg(95)->Arg(300)->Unit(benchmark::kMillisecon
 
 void BM_CleanUpRandomSegments(benchmark::State& state) { RunCleanUp<RandomSegments>(state); }
 BENCHMARK(BM_CleanUpRandomSegments)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The mutual intersection alone on the grid: its cost per crossing against
+// the kernel's below.
+void BM_IntersectGridOfLines(benchmark::State& state) {
+  SetMainFuzz(0.1);
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ElementList list;
+    GridOfLines(list, n);
+    state.ResumeTiming();
+    IntersectAllElements(list);
+    state.PauseTiming();
+    list.clear();
+    state.ResumeTiming();
+  }
+  state.counters["crossings"] = static_cast<double>(n) * n;
+}
+BENCHMARK(BM_IntersectGridOfLines)->Arg(95)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The kernel alone: every crossing pair of the same grid intersected once,
+// the floor the clean-up's cost per crossing is measured against.
+void BM_KernelCrossingsOfGrid(benchmark::State& state) {
+  SetMainFuzz(0.1);
+  const int n = static_cast<int>(state.range(0));
+  ElementList list;
+  GridOfLines(list, n);
+  std::vector<const CTndElement*> rows, columns;
+  for (const CTndElement* e : list) (e->m_Curve->startPoint().y == e->m_Curve->endPoint().y ? rows : columns).push_back(e);
+  std::size_t found = 0;
+  ParamList a, b;
+  for (auto _ : state) {
+    for (const CTndElement* r : rows)
+      for (const CTndElement* c : columns) {
+        a.clear();
+        b.clear();
+        found += r->IntersectWith(*c, a, b) ? a.size() : 0;
+      }
+  }
+  benchmark::DoNotOptimize(found);
+  state.counters["crossings"] = static_cast<double>(n) * n;
+}
+BENCHMARK(BM_KernelCrossingsOfGrid)->Arg(95)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

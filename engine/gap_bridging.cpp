@@ -137,7 +137,7 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
       ParamList params;
       auto query = [&](const ElementTree& tree, const BgBox& box) {
         hits.clear();
-        tree.query(bgi::intersects(box), std::back_inserter(hits));
+        QuerySegments(tree, box, hits);
       };
       for (const ShapeTree& shapeTree : trees) {
         for (const ShapeValue& s : shapeTree) {
@@ -147,7 +147,7 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
           for (std::size_t pass = 0; pass < passes; ++pass, ++tree) {
             query(QueryClassTreesOneByOne ? *tree : merged, s.first);
             for (const ElementTreeValue& v : hits) {
-              const ElementPosition element = v.second->m_Element;
+              const ElementPosition element = v.entry->m_Element;
               shape.CutByElement(**element, params);
               if (params.empty()) continue;
               auto [at, inserted] = cuts.try_emplace(element, boost::any());

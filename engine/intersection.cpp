@@ -1,5 +1,8 @@
 #include "engine/intersection.h"
 
+#include <boost/geometry/algorithms/envelope.hpp>
+#include <boost/geometry/algorithms/intersects.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -23,6 +26,22 @@ namespace bgi = boost::geometry::index;
 
 bool QueryClassTreesOneByOne = false;
 
+ElementTreeValue MakeElementTreeValue(const Segment& segment, ElementEntry* entry) {
+  ElementTreeValue v;
+  boost::geometry::envelope(segment, v.box);
+  v.segment = segment;
+  v.entry = entry;
+  return v;
+}
+
+void QuerySegments(const ElementTree& tree, const BgBox& box, std::vector<ElementTreeValue>& hits) {
+  const std::size_t from = hits.size();
+  tree.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
+  hits.erase(std::remove_if(hits.begin() + static_cast<std::ptrdiff_t>(from), hits.end(),
+                            [&box](const ElementTreeValue& v) { return !boost::geometry::intersects(v.segment, box); }),
+             hits.end());
+}
+
 namespace {
 
 // One tree holding every value of the class trees.
@@ -37,10 +56,10 @@ void QueryTrees(const TreeList& trees, const ElementTree& merged, const BgBox& b
                 std::vector<ElementTreeValue>& hits) {
   hits.clear();
   if (!QueryClassTreesOneByOne) {
-    merged.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
+    QuerySegments(merged, box, hits);
     return;
   }
-  for (const ElementTree& tree : trees) tree.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
+  for (const ElementTree& tree : trees) QuerySegments(tree, box, hits);
 }
 
 double PlainBoxArea(const CTndElement& element) {
@@ -83,7 +102,12 @@ void AddParamOfResult(CTndElement& element, const ClosestPointResult& r) {
 }
 
 // Splits candidate at its point nearest to q when that lies within m_MainFuzz.
+// The box (after BuildTreeList it encloses the curve) rules out most at once.
 void SplitNear(CTndElement& candidate, const AcGePoint2d& q) {
+  const BgBox& b = candidate.m_Box;
+  const double dx = std::max({MinX(b) - q.x, 0.0, q.x - MaxX(b)});
+  const double dy = std::max({MinY(b) - q.y, 0.0, q.y - MaxY(b)});
+  if (dx >= m_MainFuzz || dy >= m_MainFuzz || std::hypot(dx, dy) >= m_MainFuzz) return;
   ClosestPointResult r;
   RefineClosestPoint(candidate, r, q);
   if (PointsWithinTol(r.point, q, m_MainFuzz)) AddParamOfResult(candidate, r);
@@ -140,6 +164,7 @@ int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries
 
   double limit = PlainBoxArea(*list.front()) * 1.2;
   std::vector<ElementTreeValue> gathered;
+  std::vector<Segment> segments;
   bool anyGathered = false;
   auto closeClass = [&] {
     if (gathered.empty()) return;
@@ -161,14 +186,15 @@ int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries
       if (!(area > limit)) continue;
     }
     entries.push_back(ElementEntry{it, {}, element.IsClosed()});
-    const std::size_t before = gathered.size();
-    element.BuildEnclosingPolygon(&entries.back(), gathered, 6, 10);
-    // A segment with a non-finite end would spoil the boxes of the tree's
-    // nodes (and could never be removed again); it meets nothing anyway.
-    gathered.erase(std::remove_if(gathered.begin() + static_cast<std::ptrdiff_t>(before), gathered.end(),
-                                  [](const ElementTreeValue& v) { return !FiniteSegment(v.first); }),
-                   gathered.end());
-    anyGathered = anyGathered || gathered.size() > before;
+    segments.clear();
+    element.BuildEnclosingPolygon(segments, 6, 10);
+    for (const Segment& segment : segments) {
+      // A segment with a non-finite end would spoil the boxes of the tree's
+      // nodes (and could never be removed again); it meets nothing anyway.
+      if (!FiniteSegment(segment)) continue;
+      gathered.push_back(MakeElementTreeValue(segment, &entries.back()));
+      anyGathered = true;
+    }
     ++it;
   }
   if (!anyGathered) OutputDebugStringA("\nError!");
@@ -299,7 +325,7 @@ int IntersectAllElements(ElementList& list) {
       const AcGePoint2d p = *point->m_Point;
       QueryTrees(trees, merged, AroundPoint(p, m_MainFuzz), hits);
       candidates.clear();
-      for (const ElementTreeValue& v : hits) candidates.push_back(v.second);
+      for (const ElementTreeValue& v : hits) candidates.push_back(v.entry);
       SortCandidates(candidates);
       for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
       PollAbort();
@@ -312,12 +338,12 @@ int IntersectAllElements(ElementList& list) {
       ElementTree& T = trees.front();
       kept.push_back(T);
       while (!T.empty()) {
-        ElementEntry* A = T.begin()->second;
+        ElementEntry* A = T.begin()->entry;
         const BgBox box = Grown((*A->m_Element)->m_Box, m_MainFuzz);
         QueryTrees(trees, merged, box, hits);
         std::vector<ElementTreeValue> own;
         candidates.clear();
-        for (const ElementTreeValue& v : hits) (v.second == A ? own.push_back(v) : candidates.push_back(v.second));
+        for (const ElementTreeValue& v : hits) (v.entry == A ? own.push_back(v) : candidates.push_back(v.entry));
         if (own.empty()) {
           // A box that does not hold its own segments (non-finite data): the
           // value taken still leaves, so the walk ends.
@@ -345,7 +371,7 @@ int IntersectAllElements(ElementList& list) {
       QueryTrees(kept, mergedKept, AroundPoint(p, m_MainFuzz), hits);
       candidates.clear();
       for (const ElementTreeValue& v : hits)
-        if (!set->count(v.second)) candidates.push_back(v.second);
+        if (!set->count(v.entry)) candidates.push_back(v.entry);
       SortCandidates(candidates);
       for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
       PollAbort();

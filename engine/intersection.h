@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <boost/any.hpp>
+#include <boost/container/flat_set.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "engine/element_list.h"
@@ -31,9 +32,28 @@ struct ElementEntry {
 };
 using ElementEntryTable = std::deque<ElementEntry>;
 
-// A segment of an element's enclosing polygon and the element's entry.
-using ElementTreeValue = std::pair<Segment, ElementEntry*>;
-using ElementTree = boost::geometry::index::rtree<ElementTreeValue, boost::geometry::index::quadratic<16, 4>>;
+// A segment of an element's enclosing polygon and the element's entry. The
+// trees index the segment's envelope, a cheap test that rejects most of a
+// leaf's long segments before the exact segment test (QuerySegments).
+struct ElementTreeValue {
+  BgBox box;
+  Segment segment;
+  ElementEntry* entry = nullptr;
+};
+struct ElementTreeIndexable {
+  using result_type = const BgBox&;
+  result_type operator()(const ElementTreeValue& v) const { return v.box; }
+};
+struct ElementTreeEqual {
+  bool operator()(const ElementTreeValue& a, const ElementTreeValue& b) const {
+    return a.entry == b.entry && a.segment.first == b.segment.first && a.segment.second == b.segment.second;
+  }
+};
+using ElementTree = boost::geometry::index::rtree<ElementTreeValue, boost::geometry::index::quadratic<16, 4>,
+                                                  ElementTreeIndexable, ElementTreeEqual>;
+ElementTreeValue MakeElementTreeValue(const Segment& segment, ElementEntry* entry);
+// Appends the values of the tree whose segment meets the box (boundary included).
+void QuerySegments(const ElementTree& tree, const BgBox& box, std::vector<ElementTreeValue>& hits);
 // One tree per size class, ascending by size.
 using TreeList = std::list<ElementTree>;
 
@@ -73,7 +93,9 @@ struct EntryIdLess {
     return (*a->m_Element)->m_Id < (*b->m_Element)->m_Id;
   }
 };
-using IntersectionSet = std::set<ElementEntry*, EntryIdLess>;
+// A sorted vector: two or three elements meet at nearly every point, and a
+// crossing of a dense drawing then costs one allocation, not one per node.
+using IntersectionSet = boost::container::flat_set<ElementEntry*, EntryIdLess>;
 
 // Merges records within m_ElementalFuzz of an earlier record into it (array
 // order, not transitive). The records keep their working coordinates.
