@@ -26,10 +26,6 @@ double ShapeArea(const CTndConvexHull& shape) {
   return BoxArea(shape.GetExtents(box));
 }
 
-BgBox Grown(const BgBox& b, double by) {
-  return BgBox(AcGePoint2d(MinX(b) - by, MinY(b) - by), AcGePoint2d(MaxX(b) + by, MaxY(b) + by));
-}
-
 // The points of a shape's outline: the outer ring (closing repeat included)
 // or the chain.
 std::vector<AcGePoint2d> OutlineOf(const CTndConvexHull& shape) {
@@ -185,7 +181,7 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
       const ShapeValue first = *F.begin();
       CTndConvexHull& A = *entries[first.second];
       found.clear();
-      const BgBox box = Grown(first.first, reach);
+      const BgBox box = GrownBox(first.first, reach);
       if (QueryClassTreesOneByOne) {
         for (const ShapeTree& tree : trees) tree.query(bgi::intersects(box), std::back_inserter(found));
       } else {

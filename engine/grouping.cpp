@@ -21,10 +21,6 @@ namespace bgi = boost::geometry::index;
 
 namespace {
 
-BgBox Grown(const BgBox& b, double by) {
-  return BgBox(AcGePoint2d(MinX(b) - by, MinY(b) - by), AcGePoint2d(MaxX(b) + by, MaxY(b) + by));
-}
-
 void Expand(BgBox& box, const BgBox& by) {
   box.min_corner().x = std::min(box.min_corner().x, MinX(by));
   box.min_corner().y = std::min(box.min_corner().y, MinY(by));
@@ -83,7 +79,7 @@ int GroupElements(ElementList& elements, ElementGroupList& groups) {
     ElementGroup group;
     for (;;) {
       found.clear();
-      segmentTree.query(bgi::intersects(Grown(box, m_MainFuzz)), std::back_inserter(found));
+      segmentTree.query(bgi::intersects(GrownBox(box, m_MainFuzz)), std::back_inserter(found));
       if (found.empty()) break;
       // The box grows by the elements just found: the envelope of the whole
       // group is the same, and costs nothing per round for the old members.

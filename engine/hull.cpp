@@ -10,6 +10,7 @@
 #include <boost/geometry/geometries/multi_point.hpp>
 #include <boost/thread/lock_guard.hpp>
 
+#include "engine/approximation.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
 #include "platform/ge/curve_curve_int2d.h"
@@ -24,14 +25,6 @@ boost::mutex HullRegistryMutex;
 std::int32_t HullIdCounter = 0;
 
 namespace {
-
-double DistanceToSegment(const AcGePoint2d& p, const AcGePoint2d& a, const AcGePoint2d& b) {
-  const AcGeVector2d ab = b - a;
-  const double len2 = ab.lengthSqrd();
-  if (len2 == 0.0) return p.distanceTo(a);
-  const double t = std::clamp((p - a).dotProduct(ab) / len2, 0.0, 1.0);
-  return p.distanceTo(a + ab * t);
-}
 
 // The hull a tag names, followed to the hull that now holds it; null for a
 // tag that names no ring.

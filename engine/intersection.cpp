@@ -76,10 +76,6 @@ bool FiniteSegment(const Segment& s) {
   return std::isfinite(s.first.x) && std::isfinite(s.first.y) && std::isfinite(s.second.x) && std::isfinite(s.second.y);
 }
 
-BgBox Grown(const BgBox& b, double by) {
-  return BgBox(AcGePoint2d(MinX(b) - by, MinY(b) - by), AcGePoint2d(MaxX(b) + by, MaxY(b) + by));
-}
-
 BgBox AroundPoint(const AcGePoint2d& p, double by) {
   return BgBox(AcGePoint2d(p.x - by, p.y - by), AcGePoint2d(p.x + by, p.y + by));
 }
@@ -339,7 +335,7 @@ int IntersectAllElements(ElementList& list) {
       kept.push_back(T);
       while (!T.empty()) {
         ElementEntry* A = T.begin()->entry;
-        const BgBox box = Grown((*A->m_Element)->m_Box, m_MainFuzz);
+        const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
         QueryTrees(trees, merged, box, hits);
         std::vector<ElementTreeValue> own;
         candidates.clear();
