@@ -12,6 +12,11 @@ struct BlockAccess {
 
 namespace dbdetail {
 
+const std::vector<AcDbObjectId>* BlockEntities(AcDbObjectId block) {
+  auto* b = PeekAs<AcDbBlockTableRecord>(block);
+  return b ? &BlockAccess::entities(b) : nullptr;
+}
+
 Acad::ErrorStatus AppendEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, AcDbObjectId& id) {
   id = AcDbObjectId();
   if (!entity) return Acad::eNullObjectPointer;

@@ -69,6 +69,8 @@ void ForceClose(AcDbObject* obj);
 
 // The additions the database's own classes make without the caller having
 // the owner open: an entity appended to a block, an entry set in a dictionary.
+// The entities of a block, erased ones included; null when it is gone.
+const std::vector<AcDbObjectId>* BlockEntities(AcDbObjectId block);
 Acad::ErrorStatus AppendEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, AcDbObjectId& id);
 Acad::ErrorStatus SetDictionaryEntry(AcDbDictionary* dict, const wchar_t* key, AcDbObject* obj, AcDbObjectId& id);
 Acad::ErrorStatus RenameDictionaryEntry(AcDbDictionary* dict, const wchar_t* oldKey, const wchar_t* newKey);

@@ -1,0 +1,260 @@
+// Curve queries against independent referees: dense polylines for lengths,
+// the curve's own points for parameter round trips, and transformed copies
+// against transformed points.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/db/arc.h"
+#include "platform/db/circle.h"
+#include "platform/db/ellipse.h"
+#include "platform/db/line.h"
+#include "platform/db/polyline.h"
+#include "platform/db/polyline2d.h"
+#include "platform/db/polyline3d.h"
+#include "platform/ge/matrix3d.h"
+#include "platform/ge/plane.h"
+#include "support/protocol_guard.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct CurveCase {
+  std::string name;
+  std::function<AcDbCurve*(std::mt19937&)> make;
+};
+
+double Uniform(std::mt19937& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+
+AcGeVector3d RandomUnit(std::mt19937& rng) {
+  for (;;) {
+    AcGeVector3d v(Uniform(rng, -1, 1), Uniform(rng, -1, 1), Uniform(rng, -1, 1));
+    if (v.length() > 0.2 && v.length() <= 1.0) return v.normal();
+  }
+}
+
+AcGePoint3d RandomPoint(std::mt19937& rng, double size) {
+  return {Uniform(rng, -size, size), Uniform(rng, -size, size), Uniform(rng, -size, size)};
+}
+
+const std::vector<CurveCase>& Cases() {
+  static const std::vector<CurveCase> cases = {
+      {"line", [](std::mt19937& r) { return new AcDbLine(RandomPoint(r, 100), RandomPoint(r, 100)); }},
+      {"arc",
+       [](std::mt19937& r) {
+         return new AcDbArc(RandomPoint(r, 100), RandomUnit(r), Uniform(r, 0.5, 50), Uniform(r, 0, 2 * kPi),
+                            Uniform(r, 0, 2 * kPi));
+       }},
+      {"circle", [](std::mt19937& r) { return new AcDbCircle(RandomPoint(r, 100), RandomUnit(r), Uniform(r, 0.5, 50)); }},
+      {"ellipse arc",
+       [](std::mt19937& r) {
+         const AcGeVector3d n = RandomUnit(r);
+         const AcGeVector3d major = n.perpVector().rotateBy(Uniform(r, 0, 2 * kPi), n) * Uniform(r, 1, 40);
+         return new AcDbEllipse(RandomPoint(r, 100), n, major, Uniform(r, 0.1, 1.0), Uniform(r, 0, 2 * kPi),
+                                Uniform(r, 0, 2 * kPi));
+       }},
+      {"lightweight polyline",
+       [](std::mt19937& r) {
+         auto* p = new AcDbPolyline;
+         p->setNormal(RandomUnit(r));
+         p->setElevation(Uniform(r, -10, 10));
+         const int n = 2 + static_cast<int>(r() % 5);
+         for (int i = 0; i < n; ++i)
+           p->addVertexAt(i, AcGePoint2d(i * 10 + Uniform(r, -3, 3), Uniform(r, -10, 10)),
+                          r() % 2 ? Uniform(r, -1.5, 1.5) : 0.0);
+         p->setClosed(r() % 2 == 0);
+         return p;
+       }},
+      {"2d polyline",
+       [](std::mt19937& r) {
+         auto* p = new AcDb2dPolyline;
+         p->setNormal(RandomUnit(r));
+         for (int i = 0; i < 4; ++i) p->appendVertex(AcGePoint2d(i * 7.0, Uniform(r, -5, 5)), Uniform(r, -1, 1));
+         return p;
+       }},
+      {"3d polyline",
+       [](std::mt19937& r) {
+         std::vector<AcGePoint3d> v;
+         for (int i = 0; i < 5; ++i) v.push_back(RandomPoint(r, 30));
+         return new AcDb3dPolyline(v, r() % 2 == 0);
+       }},
+  };
+  return cases;
+}
+
+double Span(const AcDbCurve& c, double& lo, double& hi) {
+  c.getStartParam(lo);
+  c.getEndParam(hi);
+  return hi - lo;
+}
+
+AcGePoint3d PointAt(const AcDbCurve& c, double t) {
+  AcGePoint3d p;
+  EXPECT_EQ(c.getPointAtParam(t, p), Acad::eOk) << t;
+  return p;
+}
+
+// The referee for lengths: a dense polyline through the curve's points,
+// with the vertices of polylines (whole parameters) among them.
+double BruteLength(const AcDbCurve& c, double lo, double hi, int n = 20000) {
+  std::vector<double> ts;
+  for (int i = 0; i <= n; ++i) ts.push_back(lo + (hi - lo) * i / n);
+  for (double k = std::ceil(lo); k < hi; k += 1.0) ts.push_back(k);
+  std::sort(ts.begin(), ts.end());
+  double len = 0.0;
+  AcGePoint3d prev = PointAt(c, lo);
+  for (double t : ts) {
+    const AcGePoint3d p = PointAt(c, t);
+    len += p.distanceTo(prev);
+    prev = p;
+  }
+  return len;
+}
+
+using Curves = ProtocolCheckedTest;
+
+TEST_F(Curves, ParametersPointsAndDistancesAgree) {
+  std::mt19937 rng(20240611);
+  for (const CurveCase& cc : Cases()) {
+    for (int trial = 0; trial < 12; ++trial) {
+      std::unique_ptr<AcDbCurve> c(cc.make(rng));
+      SCOPED_TRACE(cc.name + " #" + std::to_string(trial));
+      double lo = 0, hi = 0;
+      Span(*c, lo, hi);
+      AcGePoint3d s, e;
+      ASSERT_EQ(c->getStartPoint(s), Acad::eOk);
+      ASSERT_EQ(c->getEndPoint(e), Acad::eOk);
+      EXPECT_LT(s.distanceTo(PointAt(*c, lo)), 1e-12);
+      EXPECT_LT(e.distanceTo(PointAt(*c, hi)), 1e-12);
+      EXPECT_EQ(c->isClosed(), s.distanceTo(e) < 1e-9) << "closed flag against the end points";
+
+      double total = 0;
+      ASSERT_EQ(c->getDistAtParam(hi, total), Acad::eOk);
+      EXPECT_NEAR(total, BruteLength(*c, lo, hi), 1e-6 * std::max(1.0, total));
+      for (int k = 1; k < 8; ++k) {
+        const double t = lo + (hi - lo) * k / 8.0 + Uniform(rng, -0.01, 0.01) * (hi - lo);
+        const AcGePoint3d p = PointAt(*c, t);
+        double back = 0;
+        ASSERT_EQ(c->getParamAtPoint(p, back), Acad::eOk);
+        EXPECT_LT(PointAt(*c, back).distanceTo(p), 1e-8);
+        double d = 0, t2 = 0;
+        ASSERT_EQ(c->getDistAtParam(t, d), Acad::eOk);
+        EXPECT_NEAR(d, BruteLength(*c, lo, t, 4000), 1e-6 * std::max(1.0, total));
+        ASSERT_EQ(c->getParamAtDist(d, t2), Acad::eOk);
+        EXPECT_LT(PointAt(*c, t2).distanceTo(p), 1e-7 * std::max(1.0, total));
+      }
+      // Far off the curve, and outside the parameter range.
+      AcGePoint3d off = PointAt(*c, 0.5 * (lo + hi));
+      AcGeVector3d away;
+      AcGePlane plane;
+      AcDb::Planarity planarity;
+      c->getPlane(plane, planarity);
+      away = planarity == AcDb::kPlanar ? plane.normal() : AcGeVector3d(0.3, -0.2, 0.9);
+      double dummy;
+      EXPECT_EQ(c->getParamAtPoint(off + away * 0.01, dummy), Acad::ePointNotOnEntity);
+      AcGePoint3d p;
+      EXPECT_EQ(c->getPointAtParam(hi + 0.01 * (hi - lo) + 1e-3, p), Acad::eInvalidInput);
+      EXPECT_EQ(c->getDistAtParam(lo - 0.01 * (hi - lo) - 1e-3, dummy), Acad::eInvalidInput);
+    }
+  }
+}
+
+TEST_F(Curves, TransformedCurvesPassThroughTransformedPoints) {
+  std::mt19937 rng(7);
+  for (const CurveCase& cc : Cases()) {
+    for (int trial = 0; trial < 10; ++trial) {
+      std::unique_ptr<AcDbCurve> c(cc.make(rng));
+      SCOPED_TRACE(cc.name + " #" + std::to_string(trial));
+      // Rotation, uniform scale, a mirror now and then, and a move.
+      AcGeMatrix3d m = AcGeMatrix3d::translation(RandomPoint(rng, 50).asVector()) *
+                       AcGeMatrix3d::rotation(Uniform(rng, 0, 2 * kPi), RandomUnit(rng)) *
+                       AcGeMatrix3d::scaling(Uniform(rng, 0.2, 5));
+      if (trial % 3 == 0) m = m * AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d::kOrigin, RandomUnit(rng)));
+      std::unique_ptr<AcDbCurve> moved(static_cast<AcDbCurve*>(c->clone()));
+      ASSERT_EQ(moved->transformBy(m), Acad::eOk);
+      double lo, hi, mlo, mhi;
+      Span(*c, lo, hi);
+      Span(*moved, mlo, mhi);
+      for (int k = 0; k <= 10; ++k) {
+        const AcGePoint3d target = m * PointAt(*c, lo + (hi - lo) * k / 10);
+        double t = 0;
+        ASSERT_EQ(moved->getParamAtPoint(target, t), Acad::eOk) << k;
+        if (!c->isClosed()) {
+          // Open curves keep their direction: parameters grow alike.
+          EXPECT_NEAR((t - mlo) / (mhi - mlo), k / 10.0, 1e-7);
+        }
+      }
+      double len = 0, mlen = 0;
+      c->getDistAtParam(hi, len);
+      moved->getDistAtParam(mhi, mlen);
+      EXPECT_NEAR(mlen, len * m.scale(), 1e-7 * mlen);
+    }
+  }
+}
+
+TEST_F(Curves, SplitPiecesChainAndCoverTheCurve) {
+  std::mt19937 rng(99);
+  for (const CurveCase& cc : Cases()) {
+    if (cc.name.find("polyline") != std::string::npos) continue;  // polylines are exploded, not split
+    for (int trial = 0; trial < 10; ++trial) {
+      std::unique_ptr<AcDbCurve> c(cc.make(rng));
+      SCOPED_TRACE(cc.name + " #" + std::to_string(trial));
+      double lo, hi;
+      Span(*c, lo, hi);
+      std::vector<double> params;
+      const int n = 1 + static_cast<int>(rng() % 4);
+      for (int i = 0; i < n; ++i) params.push_back(Uniform(rng, lo, hi));
+      params.push_back(lo);  // an end of an open curve is passed over
+      AcDbVoidPtrArray pieces;
+      ASSERT_EQ(c->getSplitCurves(params, pieces), Acad::eOk);
+      // n cuts: n + 1 pieces of an open curve; a closed one also has lo as a cut.
+      EXPECT_EQ(pieces.size(), static_cast<std::size_t>(n) + 1);
+      double total = 0, sum = 0;
+      c->getDistAtParam(hi, total);
+      AcGePoint3d prevEnd;
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::unique_ptr<AcDbCurve> piece(static_cast<AcDbCurve*>(pieces[i]));
+        EXPECT_EQ(piece->isA(), c->isA() == AcDbCircle::desc() ? AcDbArc::desc() : c->isA());
+        double plo, phi, len;
+        Span(*piece, plo, phi);
+        piece->getDistAtParam(phi, len);
+        sum += len;
+        AcGePoint3d ps, pe;
+        piece->getStartPoint(ps);
+        piece->getEndPoint(pe);
+        if (i > 0) {
+          EXPECT_LT(ps.distanceTo(prevEnd), 1e-8);
+        }
+        prevEnd = pe;
+        double t;
+        EXPECT_EQ(c->getParamAtPoint(PointAt(*piece, 0.5 * (plo + phi)), t), Acad::eOk);
+      }
+      EXPECT_NEAR(sum, total, 1e-8 * std::max(1.0, total));
+    }
+  }
+}
+
+TEST_F(Curves, SplitNeedsAParameterInside) {
+  AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  AcDbVoidPtrArray pieces;
+  EXPECT_EQ(line.getSplitCurves({0.0, 10.0, 12.0}, pieces), Acad::eInvalidInput);
+  EXPECT_TRUE(pieces.empty());
+  AcDbCircle circle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 1);
+  // One cut of a closed curve: one piece all the way round.
+  ASSERT_EQ(circle.getSplitCurves({1.0}, pieces), Acad::eOk);
+  ASSERT_EQ(pieces.size(), 1u);
+  std::unique_ptr<AcDbArc> arc(static_cast<AcDbArc*>(pieces[0]));
+  EXPECT_NEAR(arc->sweep(), 2 * kPi, 1e-12);
+  EXPECT_NEAR(arc->startAngle(), 1.0, 1e-15);
+}
+
+}  // namespace
