@@ -38,14 +38,6 @@ void Append(IndexedPointMap& points, const AcGePoint3d& p) {
   points.emplace(key, p);
 }
 
-// The chain's entries in step order.
-std::vector<std::pair<float, const CTndBoundaryNode*>> InStepOrder(const EdgeChain& chain) {
-  std::vector<std::pair<float, const CTndBoundaryNode*>> entries;
-  entries.reserve(chain.size());
-  for (const auto& [step, entry] : chain.right) entries.emplace_back(step, &entry);
-  return entries;
-}
-
 void AppendArcPoints(const CTndElement& arc, const AcGePoint3d& departure, IndexedPointMap& points) {
   DivisionPointMap division;
   arc.GetDivisionPoints(m_DivPolygonLength, division);
@@ -78,7 +70,7 @@ int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) {
     }
     return StatusOk;
   }
-  const auto entries = InStepOrder(chain);
+  const auto entries = ChainInStepOrder(chain);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const CTndBoundaryNode& entry = *entries[i].second;
     const CTndElement& element = entry.Element();

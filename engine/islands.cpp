@@ -92,23 +92,31 @@ int FindIslands(LoopList& loops) {
   loops.sort([](const CTndClosedLoop& a, const CTndClosedLoop& b) { return a.Area() < b.Area(); });
   if (!IslandDetectionOn()) return StatusFailed;
 
-  using Value = std::pair<AcGePoint2d, LoopRef>;
+  // Inner points with the loop's position in the list; a placed island is
+  // passed over from then on, as if it had left the tree.
+  using Value = std::pair<AcGePoint2d, std::size_t>;
+  std::vector<LoopRef> byIndex;
   std::vector<Value> values;
-  for (LoopRef it = loops.begin(); it != loops.end(); ++it) values.emplace_back(it->m_InnerPoint, it);
-  bgi::rtree<Value, bgi::rstar<16, 4, 4, 32>> tree(values.begin(), values.end());
+  for (LoopRef it = loops.begin(); it != loops.end(); ++it) {
+    values.emplace_back(it->m_InnerPoint, byIndex.size());
+    byIndex.push_back(it);
+  }
+  const bgi::rtree<Value, bgi::rstar<16, 4, 4, 32>> tree(values.begin(), values.end());
+  std::vector<char> placed(byIndex.size(), 0);
 
   std::vector<Value> found;
-  for (LoopRef m = loops.begin(); m != loops.end() && !tree.empty(); ++m) {
+  for (std::size_t mi = 0; mi < byIndex.size(); ++mi) {
+    const LoopRef m = byIndex[mi];
     found.clear();
     tree.query(bgi::covered_by(m->m_Box), std::back_inserter(found));
-    std::vector<Value> placed;
+    std::vector<std::size_t> islands;
     for (const Value& v : found) {
-      const LoopRef a = v.second;
-      if (a == m || !(a->Area() < m->Area()) || !StrictlyInside(a->m_InnerPoint, *m)) continue;
+      const LoopRef a = byIndex[v.second];
+      if (placed[v.second] || a == m || !(a->Area() < m->Area()) || !StrictlyInside(a->m_InnerPoint, *m)) continue;
       m->m_Islands.push_back(a);
-      placed.push_back(v);
+      islands.push_back(v.second);
     }
-    for (const Value& v : placed) tree.remove(v);
+    for (std::size_t i : islands) placed[i] = 1;
   }
   return StatusOk;
 }
@@ -121,7 +129,8 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
     if (island->m_SourceElement) {
       singles.push_back(island->m_SourceElement);
     } else {
-      for (const auto& [entry, step] : island->m_Chain.left) working.list().push_back(*entry.m_Element);
+      for (auto it = island->m_Chain.left.begin(); it != island->m_Chain.left.end(); ++it)
+        working.list().push_back(*it->first.m_Element);
     }
     for (const ElementRef& merged : island->m_MergedElements) working.list().push_back(*merged);
   }

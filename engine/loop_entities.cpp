@@ -23,8 +23,7 @@ double CcwAngle(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d& c
 }  // namespace
 
 int LoopToVertices(const EdgeChain& chain, VertexList& vertices) {
-  std::vector<std::pair<float, const CTndBoundaryNode*>> entries;
-  for (const auto& [step, entry] : chain.right) entries.emplace_back(step, &entry);
+  const auto entries = ChainInStepOrder(chain);
   int status = StatusOk;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const CTndBoundaryNode& entry = *entries[i].second;

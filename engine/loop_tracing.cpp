@@ -216,7 +216,8 @@ int RemoveLoopEdges(NodeMap& map, const EdgeChain& chain) {
   }
   try {
     std::vector<NodeIterator> touched;
-    for (const auto& [step, entry] : chain.right) {
+    for (auto it = chain.right.begin(); it != chain.right.end(); ++it) {
+      const CTndBoundaryNode& entry = it->second;
       if (entry.m_Link.empty()) {
         OutputDebugStringA("\nNode Error 112");
         continue;

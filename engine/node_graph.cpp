@@ -116,6 +116,14 @@ void FindLeftBulges(NodeMap& map) {
 
 }  // namespace
 
+std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const EdgeChain& chain) {
+  std::vector<std::pair<float, const CTndBoundaryNode*>> entries;
+  entries.reserve(chain.size());
+  // (Structured bindings would name a relation's left and right, whatever the view.)
+  for (auto it = chain.right.begin(); it != chain.right.end(); ++it) entries.emplace_back(it->first, &it->second);
+  return entries;
+}
+
 bool LinkedNode(const boost::any& link, NodeIterator& node) {
   const NodeIterator* held = boost::any_cast<NodeIterator>(&link);
   if (!held) return false;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <boost/any.hpp>
@@ -100,6 +101,9 @@ using NodeRemovalSet = std::set<NodeIterator, NodeIteratorLess>;
 // edge by which it leaves it, every later edge the next whole number.
 using EdgeChain = boost::bimap<boost::bimaps::set_of<CTndBoundaryNode, IterSetNodeComp>, boost::bimaps::set_of<float>>;
 using ChainEntry = EdgeChain::value_type;
+
+// The chain's entries in step order, with their steps.
+std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const EdgeChain& chain);
 
 NodeMap BuildNodeGraph(const ElementList& elements);
 // A deep copy whose links refer into the copy.
