@@ -4,6 +4,7 @@
 // way an object becomes database-resident.
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/db/database.h"
@@ -74,6 +75,8 @@ const std::vector<AcDbObjectId>* BlockEntities(AcDbObjectId block);
 Acad::ErrorStatus AppendEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, AcDbObjectId& id);
 Acad::ErrorStatus SetDictionaryEntry(AcDbDictionary* dict, const wchar_t* key, AcDbObject* obj, AcDbObjectId& id);
 Acad::ErrorStatus RenameDictionaryEntry(AcDbDictionary* dict, const wchar_t* oldKey, const wchar_t* newKey);
+// The next "*A<n>" key not in the dictionary.
+std::wstring NextAnonymousKey(AcDbDictionary* dict);
 
 // Objects outside any database, for the protocol checks.
 void TrackOutside(const AcDbObject* obj);

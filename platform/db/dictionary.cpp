@@ -16,13 +16,12 @@ struct DictionaryAccess {
   static Acad::ErrorStatus put(AcDbDictionary* d, const wchar_t* key, AcDbObject* obj, AcDbObjectId& id) {
     return d->put(key, obj, id);
   }
+  static std::wstring nextAnonymous(AcDbDictionary* d) { return d->nextAnonymousKey(); }
   static Acad::ErrorStatus rename(AcDbDictionary* d, const wchar_t* oldKey, const wchar_t* newKey) {
     const long i = d->find(std::wstring(oldKey));
     if (i < 0) return Acad::eKeyNotFound;
     if (d->find(std::wstring(newKey)) >= 0) return Acad::eDuplicateKey;
-    auto& entry = d->m_entries[static_cast<std::size_t>(i)];
-    entry.key = newKey;
-    entry.folded = FoldSymbolName(newKey);
+    d->rekey(static_cast<std::size_t>(i), newKey);
     AcDbObjectAccess::markModified(d);
     return Acad::eOk;
   }
@@ -35,14 +34,24 @@ Acad::ErrorStatus SetDictionaryEntry(AcDbDictionary* dict, const wchar_t* key, A
 Acad::ErrorStatus RenameDictionaryEntry(AcDbDictionary* dict, const wchar_t* oldKey, const wchar_t* newKey) {
   return DictionaryAccess::rename(dict, oldKey, newKey);
 }
+std::wstring NextAnonymousKey(AcDbDictionary* dict) { return DictionaryAccess::nextAnonymous(dict); }
 }  // namespace dbdetail
 
+AcDbObjectId AcDbDictionary::lookup(const std::wstring& key) const {
+  auto it = m_byKey.find(FoldSymbolName(key));
+  return it == m_byKey.end() || it->second.isErased() ? AcDbObjectId() : it->second;
+}
 
 long AcDbDictionary::find(const std::wstring& key) const {
-  const std::wstring folded = FoldSymbolName(key);
-  for (std::size_t i = 0; i < m_entries.size(); ++i)
-    if (m_entries[i].folded == folded && !m_entries[i].id.isErased()) return static_cast<long>(i);
-  return -1;
+  const AcDbObjectId id = lookup(key);
+  return id.isNull() ? -1 : find(id);
+}
+
+void AcDbDictionary::removeAt(long index) {
+  const Entry& e = m_entries[static_cast<std::size_t>(index)];
+  auto it = m_byKey.find(e.folded);
+  if (it != m_byKey.end() && it->second == e.id) m_byKey.erase(it);
+  m_entries.erase(m_entries.begin() + index);
 }
 
 long AcDbDictionary::find(AcDbObjectId id) const {
@@ -74,7 +83,7 @@ Acad::ErrorStatus AcDbDictionary::put(const wchar_t* key, AcDbObject* obj, AcDbO
     if (obj->database() != db) return Acad::eWrongDatabase;
     id = obj->objectId();
     const long old = find(id);
-    if (old >= 0) m_entries.erase(m_entries.begin() + old);
+    if (old >= 0) removeAt(old);
     AcDbObjectAccess::setOwner(obj, objectId());
   }
   const long existing = find(std::wstring(key));
@@ -82,9 +91,10 @@ Acad::ErrorStatus AcDbDictionary::put(const wchar_t* key, AcDbObject* obj, AcDbO
     // The replaced object goes with its entry.
     if (AcDbObject* replaced = dbdetail::Peek(m_entries[static_cast<std::size_t>(existing)].id))
       AcDbObjectAccess::setErased(replaced, true);
-    m_entries.erase(m_entries.begin() + existing);
+    removeAt(existing);
   }
   m_entries.push_back(Entry{key, FoldSymbolName(key), id});
+  m_byKey[m_entries.back().folded] = id;
   AcDbObjectAccess::markModified(this);
   return Acad::eOk;
 }
@@ -92,10 +102,8 @@ Acad::ErrorStatus AcDbDictionary::put(const wchar_t* key, AcDbObject* obj, AcDbO
 Acad::ErrorStatus AcDbDictionary::getAt(const wchar_t* key, AcDbObjectId& id) const {
   id = AcDbObjectId();
   if (!key) return Acad::eNullObjectPointer;
-  const long i = find(std::wstring(key));
-  if (i < 0) return Acad::eKeyNotFound;
-  id = m_entries[static_cast<std::size_t>(i)].id;
-  return Acad::eOk;
+  id = lookup(key);
+  return id.isNull() ? Acad::eKeyNotFound : Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDictionary::getAt(const wchar_t* key, AcDbObject*& obj, AcDb::OpenMode mode) const {
@@ -105,7 +113,7 @@ Acad::ErrorStatus AcDbDictionary::getAt(const wchar_t* key, AcDbObject*& obj, Ac
   return es == Acad::eOk ? dbdetail::OpenObject(obj, id, mode, false) : es;
 }
 
-bool AcDbDictionary::has(const wchar_t* key) const { return key && find(std::wstring(key)) >= 0; }
+bool AcDbDictionary::has(const wchar_t* key) const { return key && !lookup(key).isNull(); }
 
 bool AcDbDictionary::has(AcDbObjectId id) const { return !id.isErased() && find(id) >= 0; }
 
@@ -124,8 +132,7 @@ Acad::ErrorStatus AcDbDictionary::setName(const wchar_t* oldKey, const wchar_t* 
   const long taken = find(std::wstring(newKey));
   if (taken >= 0 && taken != i) return Acad::eDuplicateKey;
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
-  m_entries[static_cast<std::size_t>(i)].key = newKey;
-  m_entries[static_cast<std::size_t>(i)].folded = FoldSymbolName(newKey);
+  rekey(static_cast<std::size_t>(i), newKey);
   return Acad::eOk;
 }
 
@@ -137,7 +144,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const wchar_t* key, AcDbObjectId& id) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   id = m_entries[static_cast<std::size_t>(i)].id;
   if (AcDbObject* obj = dbdetail::Peek(id)) AcDbObjectAccess::setOwner(obj, AcDbObjectId());
-  m_entries.erase(m_entries.begin() + i);
+  removeAt(i);
   return Acad::eOk;
 }
 
@@ -185,4 +192,23 @@ Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& obj, AcDb::Open
   obj = nullptr;
   if (done()) return Acad::eInvalidIndex;
   return dbdetail::OpenObject(obj, objectId(), mode, false);
+}
+
+void AcDbDictionary::rekey(std::size_t index, const wchar_t* newKey) {
+  Entry& e = m_entries[index];
+  auto it = m_byKey.find(e.folded);
+  if (it != m_byKey.end() && it->second == e.id) m_byKey.erase(it);
+  e.key = newKey;
+  e.folded = FoldSymbolName(newKey);
+  m_byKey[e.folded] = e.id;
+}
+
+std::wstring AcDbDictionary::nextAnonymousKey() {
+  for (;; ++m_nextAnonymous) {
+    std::wstring key = L"*A" + std::to_wstring(m_nextAnonymous);
+    if (lookup(key).isNull()) {
+      ++m_nextAnonymous;
+      return key;
+    }
+  }
 }

@@ -51,10 +51,16 @@ class AcDbDictionary : public AcDbObject {
     AcDbObjectId id;
   };
   Acad::ErrorStatus put(const wchar_t* key, AcDbObject* obj, AcDbObjectId& id);
-  long find(const std::wstring& key) const;  // index of a live entry, or -1
+  AcDbObjectId lookup(const std::wstring& key) const;  // a live entry's object, or null
+  long find(const std::wstring& key) const;             // index of a live entry, or -1
   long find(AcDbObjectId id) const;
+  void removeAt(long index);
+  void rekey(std::size_t index, const wchar_t* newKey);
+  std::wstring nextAnonymousKey();
 
   std::vector<Entry> m_entries;
+  std::unordered_map<std::wstring, AcDbObjectId> m_byKey;  // the newest entry of each folded key
+  unsigned m_nextAnonymous = 1;                            // where the search for a free "*A<n>" starts
 };
 
 class AcDbDictionaryIterator {

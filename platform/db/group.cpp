@@ -54,14 +54,8 @@ Acad::ErrorStatus AcDbGroup::setAnonymous() {
   std::wstring key;
   if (dict->nameAt(objectId(), key) != Acad::eOk) return Acad::eOk;
   if (key.size() > 2 && key.compare(0, 2, L"*A") == 0) return Acad::eOk;
-  for (unsigned n = 1;; ++n) {
-    const std::wstring candidate = L"*A" + std::to_wstring(n);
-    if (!dict->has(candidate.c_str())) {
-      // The dictionary is updated on the group's behalf: the caller has
-      // closed it by now.
-      return dbdetail::RenameDictionaryEntry(dict, key.c_str(), candidate.c_str());
-    }
-  }
+  // The dictionary is updated on the group's behalf: the caller has closed it by now.
+  return dbdetail::RenameDictionaryEntry(dict, key.c_str(), dbdetail::NextAnonymousKey(dict).c_str());
 }
 
 std::wstring AcDbGroup::name() const {

@@ -32,7 +32,8 @@ std::wstring FoldSymbolName(const std::wstring& name) {
 
 bool IsValidSymbolName(const std::wstring& name, bool mayStartWithStar) {
   if (name.empty()) return false;
-  static const std::wstring forbidden = L"<>/\\\":;?*|,=`";
+  // '|' stays allowed: the records of an external reference are "XREF|NAME".
+  static const std::wstring forbidden = L"<>/\\\":;?*,=`";
   for (std::size_t i = 0; i < name.size(); ++i) {
     const wchar_t c = name[i];
     if (c < 0x20 || c == 0x7F) return false;

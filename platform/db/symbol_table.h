@@ -21,9 +21,9 @@ class AcDbSymbolTableRecord : public AcDbObject {
   // The record's own buffer, valid until the name changes.
   Acad::ErrorStatus getName(const wchar_t*& name) const;
   // Fails with eInvalidInput for an empty name or one holding any of
-  // < > / \ " : ; ? * | , = ` or a control character (a block name may start
-  // with '*'), and with eDuplicateRecordName when the record's table already
-  // holds the name.
+  // < > / \ " : ; ? * , = ` or a control character (a block name may start
+  // with '*'; '|' joins an external reference's name to its own), and with
+  // eDuplicateRecordName when the record's table already holds the name.
   Acad::ErrorStatus setName(const wchar_t* name);
 
  protected:

@@ -20,6 +20,7 @@
 #include "platform/db/polyline.h"
 #include "platform/db/polyline2d.h"
 #include "platform/db/polyline3d.h"
+#include "platform/db/spline.h"
 #include "platform/ge/matrix3d.h"
 #include "platform/ge/plane.h"
 #include "support/protocol_guard.h"
@@ -80,6 +81,17 @@ const std::vector<CurveCase>& Cases() {
          p->setNormal(RandomUnit(r));
          for (int i = 0; i < 4; ++i) p->appendVertex(AcGePoint2d(i * 7.0, Uniform(r, -5, 5)), Uniform(r, -1, 1));
          return p;
+       }},
+      {"rational spline",
+       [](std::mt19937& r) {
+         // Cubic, clamped, with an inner double knot and uneven weights.
+         std::vector<AcGePoint3d> ctrl;
+         std::vector<double> weights;
+         for (int i = 0; i < 7; ++i) {
+           ctrl.push_back(AcGePoint3d(i * 5.0, 0, 0) + RandomPoint(r, 4).asVector());
+           weights.push_back(Uniform(r, 0.5, 2.0));
+         }
+         return new AcDbSpline(3, ctrl, {0, 0, 0, 0, 1, 2, 2, 3.5, 3.5, 3.5, 3.5}, weights);
        }},
       {"3d polyline",
        [](std::mt19937& r) {
@@ -255,6 +267,114 @@ TEST_F(Curves, SplitNeedsAParameterInside) {
   std::unique_ptr<AcDbArc> arc(static_cast<AcDbArc*>(pieces[0]));
   EXPECT_NEAR(arc->sweep(), 2 * kPi, 1e-12);
   EXPECT_NEAR(arc->startAngle(), 1.0, 1e-15);
+}
+
+}  // namespace
+
+namespace {
+
+// A closed cubic: clamped with its first and last control points equal, and
+// periodic (uniform knots, the first three control points repeated at the end).
+std::vector<std::unique_ptr<AcDbSpline>> ClosedSplines() {
+  std::vector<std::unique_ptr<AcDbSpline>> out;
+  const std::vector<AcGePoint3d> ring = {{0, 0, 0}, {10, 0, 1}, {12, 8, 0}, {3, 12, -1}, {-4, 6, 0}};
+  std::vector<AcGePoint3d> clamped = ring;
+  clamped.push_back(ring[0]);
+  out.emplace_back(new AcDbSpline(3, clamped, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}, {1, 2, 1, 0.5, 1, 1}));
+  std::vector<AcGePoint3d> periodic = ring;
+  for (int i = 0; i < 3; ++i) periodic.push_back(ring[static_cast<std::size_t>(i)]);
+  std::vector<double> knots;
+  for (int i = 0; i < 12; ++i) knots.push_back(i);
+  out.emplace_back(new AcDbSpline(3, periodic, knots, {}, true));
+  return out;
+}
+
+TEST_F(Curves, ClosedSplineSplitsRoundItsSeam) {
+  for (const auto& spline : ClosedSplines()) {
+    ASSERT_TRUE(spline->isClosed());
+    double lo, hi, total;
+    spline->getStartParam(lo);
+    spline->getEndParam(hi);
+    spline->getDistAtParam(hi, total);
+    for (const std::vector<double>& cutsFraction :
+         std::vector<std::vector<double>>{{0.3}, {0.25, 0.7}, {0.0, 0.5}, {0.9, 0.1, 0.5}}) {
+      std::vector<double> cuts;
+      for (double f : cutsFraction) cuts.push_back(lo + f * (hi - lo));
+      AcDbVoidPtrArray raw;
+      ASSERT_EQ(spline->getSplitCurves(cuts, raw), Acad::eOk);
+      ASSERT_EQ(raw.size(), cuts.size());
+      double sum = 0;
+      for (void* p : raw) {
+        std::unique_ptr<AcDbSpline> piece(static_cast<AcDbSpline*>(p));
+        double a, b, len;
+        piece->getStartParam(a);
+        piece->getEndParam(b);
+        piece->getDistAtParam(b, len);
+        sum += len;
+        for (int k = 0; k <= 8; ++k) {
+          AcGePoint3d q;
+          piece->getPointAtParam(a + (b - a) * k / 8, q);
+          double t;
+          EXPECT_EQ(spline->getParamAtPoint(q, t), Acad::eOk);
+        }
+      }
+      EXPECT_NEAR(sum, total, 1e-8 * total);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Curves, SplineKeepsItsDataAndTellsItsPlane) {
+  AcDbSpline null;
+  EXPECT_TRUE(null.isNull());
+  int degree;
+  bool rational, closed, periodic;
+  std::vector<AcGePoint3d> ctrl;
+  std::vector<double> knots, weights;
+  double ctrlTol, knotTol;
+  EXPECT_NE(null.getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol),
+            Acad::eOk);
+
+  const std::vector<double> k = {0, 0, 0, 1, 2, 2, 2};
+  AcDbSpline flat(2, {{0, 0, 5}, {1, 2, 5}, {3, 1, 5}, {4, 4, 5}}, k, {1, 3, 1, 1});
+  ASSERT_EQ(flat.getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol), Acad::eOk);
+  EXPECT_EQ(degree, 2);
+  EXPECT_TRUE(rational);
+  EXPECT_EQ(knots, k);
+  EXPECT_EQ(weights, (std::vector<double>{1, 3, 1, 1}));
+  AcGePlane plane;
+  AcDb::Planarity planarity;
+  ASSERT_EQ(flat.getPlane(plane, planarity), Acad::eOk);
+  EXPECT_EQ(planarity, AcDb::kPlanar);
+  EXPECT_TRUE(plane.normal().isParallelTo(AcGeVector3d::kZAxis));
+  EXPECT_NEAR(plane.signedDistanceTo(AcGePoint3d(0, 0, 5)), 0, 1e-12);
+
+  AcDbSpline twisted(2, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}}, k);
+  twisted.getPlane(plane, planarity);
+  EXPECT_EQ(planarity, AcDb::kNonPlanar);
+  AcDbSpline straight(2, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {5, 5, 5}}, k);
+  straight.getPlane(plane, planarity);
+  EXPECT_EQ(planarity, AcDb::kLinear);
+
+  // Bad counts are refused; a bad number comes in and the queries refuse it.
+  AcDbSpline bad;
+  EXPECT_EQ(bad.setNurbsData(2, false, false, false, {{0, 0, 0}, {1, 0, 0}}, {0, 0, 0, 1, 1}, {}), Acad::eInvalidInput);
+  ASSERT_EQ(bad.setNurbsData(2, false, false, false, {{0, 0, 0}, {1, std::nan(""), 0}, {2, 0, 0}}, {0, 0, 0, 1, 1, 1},
+                             {}),
+            Acad::eOk);
+  AcGePoint3d start;
+  EXPECT_EQ(bad.getStartPoint(start), Acad::eOk);
+  EXPECT_EQ(start, AcGePoint3d(0, 0, 0));
+  ASSERT_EQ(bad.getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol), Acad::eOk);
+  EXPECT_TRUE(std::isnan(ctrl[1].y));
+  ASSERT_EQ(bad.setNurbsData(2, false, false, false, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+                             {0, 0, 0, std::nan(""), 1, 1}, {}),
+            Acad::eOk);
+  double t;
+  EXPECT_EQ(bad.getEndParam(t), Acad::eDegenerateGeometry);
 }
 
 }  // namespace

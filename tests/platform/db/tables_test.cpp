@@ -74,9 +74,10 @@ TEST_F(Tables, NamesAreUniqueWithoutRegardToCase) {
 
 TEST_F(Tables, BadNamesAreRefused) {
   for (const wchar_t* bad : {L"", L"a<b", L"a>b", L"a/b", L"a\\b", L"a\"b", L"a:b", L"a;b", L"a?b", L"a*b",
-                             L"a|b", L"a,b", L"a=b", L"a`b", L"a\tb", L"*Layer"})
+                             L"a,b", L"a=b", L"a`b", L"a\tb", L"*Layer"})
     AddLayer(m_db, bad, Acad::eInvalidInput);
   AddLayer(m_db, L"Layer with spaces & d\u00e9j\u00e0-vu #1");
+  AddLayer(m_db, L"XREF|Walls");  // an external reference's layer
   // Blocks may start with '*' (spaces and anonymous blocks); not elsewhere.
   AcDbBlockTable* blocks = nullptr;
   m_db.getBlockTable(blocks, AcDb::kForWrite);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ed/command_line.h"
+#include "support/protocol_guard.h"
 #include "platform/ed/input_source.h"
 #include "platform/ed/system_variables.h"
 #include "platform/win/terminal.h"
@@ -28,9 +29,11 @@ class TypedLines : public ed::InputSource {
   std::size_t m_next = 0;
 };
 
-class EditorTest : public ::testing::Test {
+template <class Base>
+class EditorFixture : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     win::SetTerminalSink([this](std::string_view s) { m_terminal += s; });
     ed::ClearScriptFailure();
     ed::ResetVariables();
@@ -39,6 +42,7 @@ class EditorTest : public ::testing::Test {
     ed::SetInputSource(nullptr);
     ed::ClearScriptFailure();
     win::SetTerminalSink(nullptr);
+    Base::TearDown();
   }
 
   void script(std::vector<std::wstring> lines) {
@@ -58,3 +62,8 @@ class EditorTest : public ::testing::Test {
 
   std::string m_terminal;
 };
+
+using EditorTest = EditorFixture<::testing::Test>;
+// The same with a fresh default drawing as the working database, failing on
+// any fault of the open/close protocol.
+using EditorDrawingTest = EditorFixture<DrawingTest>;

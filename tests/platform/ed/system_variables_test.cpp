@@ -4,7 +4,9 @@
 #include <random>
 
 #include "editor_fixture.h"
+#include "platform/db/view_table_record.h"
 #include "platform/ed/coordinate_transform.h"
+#include "platform/ed/current_view.h"
 #include "platform/ed/system_variables.h"
 #include "platform/ed/view.h"
 
@@ -160,6 +162,84 @@ TEST_F(SystemVariables, TransMatchesTheDisplaySystemsDefinition) {
   const resbuf psdcs = System(3);
   EXPECT_EQ(acedTrans(worldX, &psdcs, &wcs, 0, out), RTERROR);
   EXPECT_EQ(acedTrans(worldX, nullptr, &wcs, 0, out), RTERROR);
+}
+
+}  // namespace
+
+namespace {
+
+double Real(const wchar_t* name) {
+  resbuf rb;
+  EXPECT_EQ(acedGetVar(name, &rb), RTNORM);
+  return rb.resval.rreal;
+}
+
+AcGePoint3d Point(const wchar_t* name) {
+  resbuf rb;
+  EXPECT_EQ(acedGetVar(name, &rb), RTNORM);
+  return AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+}
+
+// The pick loop refreshes the view with a record made from the view
+// variables (the centre taken into display coordinates): the view stays
+// what it was, for any view.
+TEST_F(SystemVariables, AViewRecordMadeFromTheVariablesKeepsTheView) {
+  ed::View v;
+  v.center = AcGePoint2d(3, -4);
+  v.height = 12.5;
+  v.width = 20;
+  v.target = AcGePoint3d(1, 2, 3);
+  v.direction = AcGeVector3d(1, -2, 2);
+  v.twist = 0.3;
+  v.lensLength = 35;
+  v.frontClipOn = true;
+  v.frontClip = 2;
+  v.frontClipAtEye = false;
+  ed::SetCurrentView(v);
+
+  const int mode = ed::IntegerVariable(L"VIEWMODE");
+  AcDbViewTableRecord record;
+  record.setPerspectiveEnabled(mode & 1);
+  record.setFrontClipEnabled(mode & 2);
+  record.setBackClipEnabled(mode & 4);
+  record.setFrontClipAtEye(!(mode & 16));
+  record.setBackClipDistance(Real(L"BACKZ"));
+  const AcGePoint3d ctr = Point(L"VIEWCTR");
+  const double ucsCenter[3] = {ctr.x, ctr.y, ctr.z};
+  double dcsCenter[3];
+  const resbuf ucs = System(1), dcs = System(2);
+  ASSERT_EQ(acedTrans(ucsCenter, &ucs, &dcs, 0, dcsCenter), RTNORM);
+  record.setCenterPoint(AcGePoint2d(dcsCenter[0], dcsCenter[1]));
+  record.setFrontClipDistance(Real(L"FRONTZ"));
+  record.setLensLength(Real(L"LENSLENGTH"));
+  record.setTarget(Point(L"TARGET"));
+  const AcGePoint3d dir = Point(L"VIEWDIR");
+  record.setViewDirection(AcGeVector3d(dir.x, dir.y, dir.z));
+  record.setHeight(Real(L"VIEWSIZE"));
+  record.setWidth(1.0);
+  record.setViewTwist(Real(L"VIEWTWIST"));
+
+  const unsigned before = ed::ViewChangeCount();
+  ASSERT_EQ(acedSetCurrentView(&record, nullptr), RTNORM);
+  EXPECT_EQ(ed::ViewChangeCount(), before + 1);
+  const ed::View now = ed::CurrentView();
+  EXPECT_NEAR(now.center.x, 3, 1e-9);
+  EXPECT_NEAR(now.center.y, -4, 1e-9);
+  EXPECT_EQ(now.height, 12.5);
+  EXPECT_EQ(now.target, v.target);
+  EXPECT_EQ(now.direction, v.direction);
+  EXPECT_EQ(now.twist, 0.3);
+  EXPECT_EQ(now.lensLength, 35);
+  EXPECT_TRUE(now.frontClipOn);
+  EXPECT_FALSE(now.frontClipAtEye);
+  EXPECT_EQ(now.frontClip, 2);
+
+  AcDbViewTableRecord empty;
+  empty.setHeight(0);
+  EXPECT_EQ(acedSetCurrentView(&empty, nullptr), RTERROR);
+  EXPECT_EQ(acedSetCurrentView(nullptr, nullptr), RTERROR);
+  const int other = 5;
+  EXPECT_EQ(acedSetCurrentView(&record, &other), RTERROR);
 }
 
 }  // namespace

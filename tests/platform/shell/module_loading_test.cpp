@@ -4,10 +4,17 @@
 #include <set>
 #include <string>
 
+#include "platform/db/database.h"
+#include "platform/db/host_services.h"
+#include "platform/db/polyline.h"
+#include "platform/ed/command_line.h"
+#include "platform/ed/command_loop.h"
 #include "platform/ed/command_stack.h"
+#include "platform/ed/transient_manager.h"
 #include "platform/rx/dynamic_linker.h"
 #include "platform/rx/rx_dictionary.h"
 #include "platform/rx/utf8.h"
+#include "platform/win/terminal.h"
 
 namespace {
 
@@ -69,6 +76,60 @@ TEST(ModuleLoading, CommandsLiveFromTheLoadMessageToTheUnloadMessage) {
   EXPECT_NE(stack->lookupCmd(L"_GREET"), nullptr);
   ASSERT_TRUE(linker->unloadModule(kModule.c_str()));
   EXPECT_EQ(stack->lookupCmd(L"_GREET"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A pick-loop-like command inside the loaded module: its monitor follows the
+// cursor lines with a transient, its timer counts the ticks, and when it
+// ends nothing is left shown.
+TEST(ModuleLoading, AModulesMonitorTransientAndTimerWorkThroughTheEditor) {
+  AcDbDatabase db;
+  acdbHostApplicationServices()->setWorkingDatabase(&db);
+  std::string terminal;
+  win::SetTerminalSink([&](std::string_view s) { terminal += s; });
+  AcRxDynamicLinker* linker = AcRxDynamicLinker::instance();
+  ASSERT_TRUE(linker->loadModule(kModule.c_str()));
+
+  struct Seen {
+    std::size_t transients;
+    AcGePoint2d corner;
+  };
+  std::vector<Seen> seen;
+  ed::SetScriptAction(L"look", [&](std::wstring_view) {
+    Seen s{ed::TransientCount(), {}};
+    const auto shown = ed::TransientsInViewport(2);
+    if (!shown.empty()) {
+      const auto* square = AcDbPolyline::cast(shown.front().drawable);
+      if (square) square->getPointAt(0, s.corner);
+    }
+    seen.push_back(s);
+    return std::wstring();
+  });
+  ed::ClearScriptFailure();
+  ed::SetInputSource(ed::ScriptFromLines(
+      {L"метка", L"!look", L"!hover 1,1", L"!look", L"!tick 3", L"!hover 4,5", L"!look", L"4,5", L"6,7", L"!look", L"",
+       L"!look"}));
+  ed::RunCommandLine();
+  EXPECT_EQ(ed::ScriptFailure(), L"");
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].transients, 0u);
+  EXPECT_EQ(seen[1].transients, 1u);
+  EXPECT_EQ(seen[1].corner, AcGePoint2d(0.5, 0.5));
+  EXPECT_EQ(seen[2].corner, AcGePoint2d(3.5, 4.5));
+  EXPECT_EQ(seen[3].corner, AcGePoint2d(5.5, 6.5));  // the click at 6,7 moved the cursor first
+  EXPECT_EQ(seen[4].transients, 0u);
+  const std::wstring text = WideFromUtf8(terminal);
+  EXPECT_NE(text.find(L"Marked 4.00,5.00 after 3 tick(s)."), std::wstring::npos) << terminal;
+  EXPECT_NE(text.find(L"MARK: 2 mark(s), 3 tick(s)."), std::wstring::npos) << terminal;
+  EXPECT_EQ(ed::CommandFaults(), L"");
+
+  ASSERT_TRUE(linker->unloadModule(kModule.c_str()));
+  ed::SetInputSource(nullptr);
+  win::SetTerminalSink(nullptr);
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
 }  // namespace

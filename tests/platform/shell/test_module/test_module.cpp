@@ -7,25 +7,38 @@
 //       were selected, asks "Volume [LOud/QUiet] <LOud>:" and answers
 //     COUNT (local СЧЁТ): asks for objects at "Select objects or [Volume]:"
 //       and says how many were chosen
+//     MARK (local МЕТКА): like a pick loop: while "Mark a point:" waits, a
+//       monitor shows a square around the cursor as a transient and a timer
+//       on the main window counts; each point answered gets a circle in
+//       model space; Enter or Escape ends and takes everything away
 //   group ORVELLE_TEST_FAULTS
 //     LEAVEOPEN: opens the first entity of model space and never closes it
 //     THROW: throws out of the command
 
 #include <cstdint>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/db/block_table_record.h"
 #include "platform/db/database.h"
 #include "platform/db/entity.h"
 #include "platform/db/host_services.h"
+#include "platform/db/circle.h"
 #include "platform/db/open_object.h"
+#include "platform/db/polyline.h"
 #include "platform/ed/command_stack.h"
+#include "platform/ed/document.h"
+#include "platform/ed/input_point.h"
 #include "platform/ed/printf.h"
 #include "platform/ed/prompts.h"
 #include "platform/ed/selection_set.h"
+#include "platform/ed/system_variables.h"
+#include "platform/ed/transient_manager.h"
 #include "platform/rx/dynamic_linker.h"
 #include "platform/rx/rx_dictionary.h"
 #include "platform/rx/rx_module.h"
+#include "platform/win/timer.h"
+#include "platform/win/window.h"
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -74,6 +87,75 @@ void Count() {
   acutPrintf(L"\nCOUNT: %d object(s).\n", n);
 }
 
+int g_ticks = 0;
+void OnTick(HWND, UINT, UINT_PTR, DWORD) { ++g_ticks; }
+
+int CurrentViewport() {
+  resbuf rb;
+  return acedGetVar(L"CVPORT", &rb) == RTNORM ? rb.resval.rint : 2;
+}
+
+class SquareMonitor : public AcEdInputPointMonitor {
+ public:
+  explicit SquareMonitor(std::vector<int> viewports) : m_viewports(std::move(viewports)) {}
+  ~SquareMonitor() override { clear(); }
+  Acad::ErrorStatus monitorInputPoint(const AcEdInputPoint& input) override {
+    if (!input.pointComputed()) return Acad::eOk;
+    const AcGePoint3d p = input.computedPoint();
+    const bool fresh = !m_square;
+    if (fresh) {
+      m_square = new AcDbPolyline;
+      m_square->setColorIndex(1);
+      for (unsigned i = 0; i < 4; ++i) m_square->addVertexAt(i, AcGePoint2d());
+      m_square->setClosed(true);
+    }
+    const double d = 0.5;
+    const AcGePoint2d corners[4] = {{p.x - d, p.y - d}, {p.x + d, p.y - d}, {p.x + d, p.y + d}, {p.x - d, p.y + d}};
+    for (unsigned i = 0; i < 4; ++i) m_square->setPointAt(i, corners[i]);
+    if (fresh) acgiGetTransientManager()->addTransient(m_square, kAcGiDirectTopmost, 128, m_viewports);
+    else acgiGetTransientManager()->updateTransient(m_square, m_viewports);
+    return Acad::eOk;
+  }
+  void clear() {
+    if (!m_square) return;
+    acgiGetTransientManager()->eraseTransient(m_square, m_viewports);
+    delete m_square;
+    m_square = nullptr;
+  }
+
+ private:
+  std::vector<int> m_viewports;
+  AcDbPolyline* m_square = nullptr;
+};
+
+void AppendCircle(const AcGePoint3d& center) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbBlockTableRecord* space = nullptr;
+  if (!db || acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return;
+  auto* circle = new AcDbCircle(center, AcGeVector3d::kZAxis, 0.25);
+  if (space->appendAcDbEntity(circle) == Acad::eOk) circle->close();
+  else delete circle;
+  space->close();
+}
+
+void Mark() {
+  g_ticks = 0;
+  SetTimer(adsw_acadMainWnd(), 31, 50, OnTick);
+  SquareMonitor monitor({CurrentViewport()});
+  curDoc()->inputPointManager()->addPointMonitor(&monitor);
+  ads_point p;
+  int marks = 0;
+  while (acedGetPoint(nullptr, L"\nMark a point:", p) == RTNORM) {
+    AppendCircle(AcGePoint3d(p[0], p[1], p[2]));
+    ++marks;
+    acutPrintf(L"\nMarked %.2f,%.2f after %d tick(s).", p[0], p[1], g_ticks);
+  }
+  KillTimer(adsw_acadMainWnd(), 31);
+  curDoc()->inputPointManager()->removePointMonitor(&monitor);
+  monitor.clear();
+  acutPrintf(L"\nMARK: %d mark(s), %d tick(s).\n", marks, g_ticks);
+}
+
 void LeaveOpen() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   AcDbBlockTableRecord* space = nullptr;
@@ -107,6 +189,7 @@ EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     linker->registerAppMDIAware(appId);
     stack->addCommand(kGroup, L"_GREET", L"ПРИВЕТ", ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW, Greet);
     stack->addCommand(kGroup, L"_COUNT", L"СЧЁТ", ACRX_CMD_MODAL, Count);
+    stack->addCommand(kGroup, L"_MARK", L"МЕТКА", ACRX_CMD_MODAL, Mark);
     stack->addCommand(kFaultGroup, L"_LEAVEOPEN", L"LEAVEOPEN", ACRX_CMD_MODAL, LeaveOpen);
     stack->addCommand(kFaultGroup, L"_THROW", L"THROW", ACRX_CMD_MODAL, Throw);
   } else if (message == AcRx::kUnloadAppMsg) {
