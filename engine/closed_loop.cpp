@@ -157,7 +157,17 @@ void OptimizeLoopEdges(EdgeChain& chain, std::deque<ElementRef>& merged) {
 
 AcGePoint2d RingInnerPoint(const LoopRing& ring, const BgBox& box) {
   if (ring.empty()) return AcGePoint2d(0.0, 0.0);
-  const double y = 0.5 * (MinY(box) + MaxY(box));
+  // The horizontal through the box's middle, moved off the ring's vertices:
+  // a line along a side of the ring would give a "stretch" on the boundary.
+  const double h = MaxY(box) - MinY(box);
+  double y = 0.5 * (MinY(box) + MaxY(box));
+  for (const double f : {0.5, 0.4142135623730951, 0.5857864376269049, 0.3819660112501051, 0.6180339887498949,
+                         0.4472135954999579, 0.5527864045000421, 0.3090169943749474}) {
+    y = MinY(box) + f * h;
+    const bool onVertex = std::any_of(ring.begin(), ring.end(),
+                                      [y, h](const AcGePoint2d& p) { return std::fabs(p.y - y) <= 1e-9 * h; });
+    if (!onVertex) break;
+  }
   std::vector<double> crossings;
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
     const AcGePoint2d& p = ring[i];

@@ -1,13 +1,19 @@
 #include "engine/loop_entities.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/cancellation.h"
 #include "engine/graph_report.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
+#include "platform/db/hatch.h"
+#include "platform/db/polyline.h"
 #include "platform/ge/circ_arc2d.h"
+#include "platform/win/debug_output.h"
 
 namespace {
 
@@ -18,6 +24,24 @@ double CcwAngle(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d& c
   const AcGeVector3d u(a.x - centre.x, a.y - centre.y, 0.0);
   const AcGeVector3d v(b.x - centre.x, b.y - centre.y, 0.0);
   return u.angleTo(v, AcGeVector3d::kZAxis);
+}
+
+// Encloses some area: two vertices with an arc between them, or three.
+bool IsWholeOutline(const VertexList& outline) {
+  if (outline.size() < 2) return false;
+  if (outline.size() >= 3) return true;
+  return std::any_of(outline.begin(), outline.end(), [](const PolylineVertex& v) { return v.bulge != 0.0; });
+}
+
+void HatchBoundary(const VertexList& outline, std::vector<AcGePoint2d>& points, std::vector<double>& bulges) {
+  points.clear();
+  bulges.clear();
+  for (const PolylineVertex& v : outline) {
+    points.push_back(v.point);
+    bulges.push_back(v.bulge);
+  }
+  points.push_back(outline.front().point);
+  bulges.push_back(outline.front().bulge);
 }
 
 }  // namespace
@@ -78,4 +102,76 @@ int LoopToVertices(const EdgeChain& chain, VertexList& vertices) {
     PollAbort();
   }
   return status;
+}
+
+void CreateSolidHatch(const CTndClosedLoop& loop, const VertexList& outline, EntityList& entities) {
+  if (outline.empty()) return;
+  auto hatch = std::make_unique<AcDbHatch>();
+  hatch->setNormal(AcGeVector3d::kZAxis);
+  hatch->setElevation(0.0);
+  hatch->setAssociative(false);
+  hatch->setPattern(AcDbHatch::kPreDefined, L"SOLID");
+  hatch->setHatchStyle(AcDbHatch::kNormal);
+  std::vector<AcGePoint2d> points;
+  std::vector<double> bulges;
+  HatchBoundary(outline, points, bulges);
+  hatch->appendLoop(AcDbHatch::kExternal, points, bulges);
+  for (const VertexList& island : loop.m_IslandOutlines) {
+    if (island.empty()) continue;
+    HatchBoundary(island, points, bulges);
+    hatch->appendLoop(AcDbHatch::kDefault, points, bulges);
+  }
+  hatch->evaluateHatch(false);
+  entities.push_back(hatch.get());
+  hatch.release();
+}
+
+int CreateClosedPolyline(const VertexList& vertices, EntityList& entities) {
+  if (vertices.empty()) return StatusOk;
+  auto polyline = std::make_unique<AcDbPolyline>(static_cast<unsigned>(vertices.size()));
+  unsigned i = 0;
+  for (const PolylineVertex& v : vertices) {
+    polyline->addVertexAt(i, v.point, 0.0, -1.0, -1.0);
+    polyline->setBulgeAt(i, v.bulge);
+    ++i;
+  }
+  polyline->setClosed(true);
+  entities.push_back(polyline.get());
+  polyline.release();
+  return StatusOk;
+}
+
+int CreateLoopEntities(const CTndClosedLoop& loop, const int& mode, EntityList& entities) {
+  CGraphReportScope reports;
+  VertexList outline;
+  bool whole = true;
+  if (loop.m_SourceElement) {
+    loop.m_SourceElement->GetExtremePoints(outline);
+  } else if (loop.m_Chain.size() >= 2) {
+    whole = LoopToVertices(loop.m_Chain, outline) == StatusOk;
+  } else if (loop.m_Chain.size() == 1) {
+    loop.m_Chain.right.begin()->second.Element().GetExtremePoints(outline);
+  }
+  if (outline.empty()) return StatusOk;
+  if (mode != LoopEntitiesHatchAndPolylines && mode != LoopEntitiesPolylines && mode != LoopEntitiesHatch)
+    return StatusOk;
+
+  // A hatch or outline with a piece missing would be a wrong area: nothing
+  // is made for the loop rather than that.
+  whole = whole && IsWholeOutline(outline) && !loop.m_IslandOutlineFault;
+  for (const VertexList& island : loop.m_IslandOutlines) whole = whole && IsWholeOutline(island);
+  if (!whole) {
+    char text[96];
+    std::snprintf(text, sizeof text, "\nLoop outline not whole: %d vertices, %d island outlines",
+                  static_cast<int>(outline.size()), static_cast<int>(loop.m_IslandOutlines.size()));
+    OutputDebugStringA(text);
+    return StatusFailed;
+  }
+
+  if (mode == LoopEntitiesHatchAndPolylines || mode == LoopEntitiesHatch) CreateSolidHatch(loop, outline, entities);
+  if (mode == LoopEntitiesHatchAndPolylines || mode == LoopEntitiesPolylines) {
+    CreateClosedPolyline(outline, entities);
+    for (const VertexList& island : loop.m_IslandOutlines) CreateClosedPolyline(island, entities);
+  }
+  return StatusOk;
 }

@@ -48,9 +48,10 @@ int TraceFaceLoops(NodeMap& graph, LoopList& loops) {
     boost::any from;
     CTndBoundaryNode edge;
     bool named = false;
-    if (!lasso && chain.size() >= 2) {
+    const auto start = chain.right.find(1.0f);
+    if (!lasso && chain.size() >= 2 && start != chain.right.end()) {
       // Taken before the loop takes the chain over: merging may drop it.
-      edge = chain.right.find(1.0f)->second;
+      edge = start->second;
       from = edge.m_Link;
       named = true;
       loops.emplace_back(chain);

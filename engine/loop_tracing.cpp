@@ -123,9 +123,13 @@ int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival
     if (out == tail->second.end()) return StatusFailed;
     const CTndEdgeLeave leave = EdgeEndLeave(*out, static_cast<std::int16_t>(1 - out->m_End));
     const std::vector<Ranked> ranked = RankEntries(tail->second, leave.tangent, leave.curvature);
-    // The departure ranks first; the walk comes back over its neighbour on
-    // the side of the face it traces.
-    const CTndBoundaryNode& closer = direction == OuterDirection ? *ranked[1].entry : *ranked.back().entry;
+    // The walk comes back over the departure's neighbour on the side of the
+    // face it traces: counter-clockwise next for the outside, previous for a face.
+    const std::size_t n = ranked.size();
+    std::size_t k = 0;
+    while (k < n && ranked[k].entry->ElementId() != out->ElementId()) ++k;
+    if (k == n) return StatusFailed;
+    const CTndBoundaryNode& closer = *ranked[direction == OuterDirection ? (k + 1) % n : (k + n - 1) % n].entry;
     CTndBoundaryNode back;
     if (!Reverse(map, closer, back)) return StatusFailed;
     arrival = back;
@@ -181,7 +185,10 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
   CTndBoundaryNode arrival, departure;
   if (ChooseStartEdge(map, direction, arrival, departure) != StatusOk) return StatusFailed;
   chain.insert(ChainEntry(arrival, 0.0f));
-  chain.insert(ChainEntry(departure, 1.0f));
+  if (!chain.insert(ChainEntry(departure, 1.0f)).second) {
+    chain.clear();  // one edge both ways: no walk
+    return StatusFailed;
+  }
 
   CTndBoundaryNode current = departure;
   float step = 2.0f;

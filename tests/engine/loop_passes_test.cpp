@@ -342,13 +342,25 @@ TEST_F(LoopPassesTest, FacesAreTheRegionsOfCellsOnRandomDrawings) {
     const std::vector<int> sizes = cells.Regions(regionOf);
     LoopList faces = Faces(cells.d.elements);
     ASSERT_EQ(FindIslands(faces), StatusOk);
-    // Each region is one face: its area less its islands' is its cell count.
+    // Each region is one face: the cells inside it and inside none of its
+    // islands are the region's, and its area less its islands' is their number.
     std::vector<int> seen(sizes.size(), 0);
     for (const CTndClosedLoop& f : faces) {
-      const int i = static_cast<int>(std::floor(f.m_InnerPoint.x)), j = static_cast<int>(std::floor(f.m_InnerPoint.y));
-      ASSERT_TRUE(i >= 0 && i < cells.n && j >= 0 && j < cells.n);
-      const int r = regionOf[i * cells.n + j];
+      std::set<int> regions;
+      int count = 0;
+      for (int c = 0; c < cells.n * cells.n; ++c) {
+        const AcGePoint2d centre(c / cells.n + 0.5, c % cells.n + 0.5);
+        if (!boost::geometry::within(centre, f.m_Polygon)) continue;
+        bool inIsland = false;
+        for (const LoopRef& island : f.m_Islands) inIsland = inIsland || boost::geometry::within(centre, island->m_Polygon);
+        if (inIsland) continue;
+        regions.insert(regionOf[c]);
+        ++count;
+      }
+      ASSERT_EQ(regions.size(), 1u) << "round " << round;
+      const int r = *regions.begin();
       ++seen[r];
+      EXPECT_EQ(count, sizes[r]) << "round " << round;
       double area = f.Area();
       for (const LoopRef& island : f.m_Islands) area -= island->Area();
       EXPECT_NEAR(area, sizes[r], 1e-9) << "round " << round;
