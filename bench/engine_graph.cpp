@@ -140,6 +140,36 @@ void PointGridQueries(benchmark::State& state, bool outlier) {
   state.counters["found/query"] = double(found) / double(state.iterations()) / double(base.size());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * base.size()));
 }
+// The same queries over the cell tables alone, one ring round the query's
+// cell: what a grid sized by the count of points costs when an outlier packs
+// the rest into one cell.
+void CellTableQueries(benchmark::State& state, bool outlier) {
+  Setup();
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(0.0, 1000.0);
+  GridPointArray base;
+  for (std::size_t i = 0; i < n; ++i) base.push_back(GridPoint{u(rng), u(rng), {}});
+  if (outlier) base.push_back(GridPoint{1e9, 1e9, {}});
+  const double r = 1000.0 * std::sqrt(4.0 / double(n));
+  for (auto _ : state) {
+    GridPointArray points = base;
+    PointGrid grid(points);
+    grid.setQueryPoints(points);
+    GridQueryResult result;
+    for (std::size_t q = 0; q < points.size(); ++q) {
+      const std::uint64_t c = grid.CellIndex(AcGePoint2d(points[q].x, points[q].y));
+      grid.QueryCell(c, q, r, result);
+      grid.QueryRing(1, c, q, result, r);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * base.size()));
+}
+void BM_CellTables(benchmark::State& state) { CellTableQueries(state, false); }
+void BM_CellTablesFarOutlier(benchmark::State& state) { CellTableQueries(state, true); }
+BENCHMARK(BM_CellTables)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellTablesFarOutlier)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_PointGrid(benchmark::State& state) { PointGridQueries(state, false); }
 void BM_PointGridFarOutlier(benchmark::State& state) { PointGridQueries(state, true); }
 BENCHMARK(BM_PointGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,6 @@
 #include "engine/point_grid.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
-#include "host/messages.h"
 #include "platform/ge/curve2d.h"
 #include "platform/ge/interval.h"
 #include "platform/win/debug_output.h"
@@ -101,12 +100,12 @@ void FindLeftBulges(NodeMap& map) {
       const CTndElement& element = entry.Element();
       const ElementType type = element.GetType();
       if (type != ArcType && type != SplineType && type != EllipseType) continue;
-      double t = 0.0;
-      AcGePoint2d p;
-      if (!LeftmostOnCurve(element, t, p)) continue;
       const double endX = std::min(EdgeEndPoint(entry, 0).x, EdgeEndPoint(entry, 1).x);
       const double slack = std::max(m_ElementalFuzz, 1e-12 * (std::fabs(endX) + 1.0));
-      if (!(p.x < endX - slack)) continue;
+      if (!(MinX(element.GetExtents()) < endX - slack)) continue;  // most curves: their box says no
+      double t = 0.0;
+      AcGePoint2d p;
+      if (!LeftmostOnCurve(element, t, p) || !(p.x < endX - slack)) continue;
       map.m_Bulges.push_back(CTndLeftBulge{p, entry.m_Element, id, entry.m_NodeId, RunsNorth(*element.GetCurve(), t)});
     }
   }
@@ -213,7 +212,7 @@ NodeMap CopyNodeMap(const NodeMap& source) {
       if (!LinkedNode(entry.m_Link, old)) continue;  // no node to refer to: dropped
       const NodeIterator target = old->first == id ? node : copy.find(old->first);
       if (target == copy.end()) {
-        ShowWarningBox(L"Critical Node Error!");
+        ReportGraphError(L"Critical Node Error!");
         continue;
       }
       CTndBoundaryNode moved(entry);
@@ -291,7 +290,7 @@ int PruneFrom(NodeMap& map, const Starts& starts) {
     ClearNodeMap(map);
     throw;
   } catch (...) {
-    ShowWarningBox(L"Internal Error #122");
+    ReportGraphError(L"Internal Error #122");
   }
   EraseListed(map, removal);
   return StatusOk;
