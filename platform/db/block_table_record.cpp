@@ -24,6 +24,8 @@ Acad::ErrorStatus AppendEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, 
   AcDbDatabase* db = block->database();
   if (!db) return Acad::eNotInDatabase;
   if (block->isErased()) return Acad::eWasErased;
+  // A layer of another drawing would leave the entity pointing outside its own.
+  if (!entity->layerId().isNull() && entity->layerId().database() != db) return Acad::eWrongDatabase;
   Acad::ErrorStatus es = AddObject(db, entity, block->objectId(), id);
   if (es != Acad::eOk) return es;
   if (entity->layerId().isNull()) entity->setLayer(db->clayer(), true, true);

@@ -18,7 +18,8 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
   // Adds an entity outside any database to this block (which must be open
   // for write). The entity comes back open for write: close it. An entity
-  // without a layer takes the database's current layer.
+  // without a layer takes the database's current layer; one on a layer of
+  // another database is refused (eWrongDatabase).
   Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
   Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity);
 

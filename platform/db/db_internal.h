@@ -34,11 +34,20 @@ struct AcDbObjectAccess {
   static bool& writer(AcDbObject* o) { return o->m_writer; }
   static void setErased(AcDbObject* o, bool erased) { o->m_erased = erased; }
   static void markModified(const AcDbObject* o) { o->m_modified = true; }
+  static const AcDbObject*& outsidePrev(const AcDbObject* o) { return const_cast<AcDbObject*>(o)->m_outsidePrev; }
+  static const AcDbObject*& outsideNext(const AcDbObject* o) { return const_cast<AcDbObject*>(o)->m_outsideNext; }
+  static bool& outsideListed(const AcDbObject* o) { return const_cast<AcDbObject*>(o)->m_outsideListed; }
 };
 
 namespace dbdetail {
 
 std::recursive_mutex& DatabaseMutex(AcDbDatabase* db);
+// isErased for an id of a database known to be alive (the owner of the list
+// it came from is): without the check that the drawing still exists.
+inline bool IsErasedInLiveDatabase(AcDbObjectId id) {
+  AcDbStub* s = AcDbStub::of(id);
+  return !s || !s->object || s->object->isErased();
+}
 // The handle of an object that is known to exist, without giving it one.
 AcDbHandle HandleIfAny(AcDbObjectId id);
 // The id whose asOldId() is serial, when its object is alive; else null.

@@ -6,7 +6,7 @@ void IdListCursor::skip(bool forward, bool skipDeleted) {
   const auto* ids = list();
   if (!ids || !skipDeleted) return;
   const long n = static_cast<long>(ids->size());
-  while (m_index >= 0 && m_index < n && (*ids)[static_cast<std::size_t>(m_index)].isErased())
+  while (m_index >= 0 && m_index < n && dbdetail::IsErasedInLiveDatabase((*ids)[static_cast<std::size_t>(m_index)]))
     m_index += forward ? 1 : -1;
 }
 

@@ -25,7 +25,8 @@ Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
   return Acad::eOk;
 }
 
-AcDbDatabase* AcDbObject::database() const { return m_id.database(); }
+// A resident object's drawing is alive as long as the object is.
+AcDbDatabase* AcDbObject::database() const { return m_id.isNull() ? nullptr : AcDbStub::of(m_id)->db; }
 
 bool AcDbObject::isReadEnabled() const { return m_id.isNull() || m_readers > 0 || m_writer; }
 
@@ -55,7 +56,7 @@ Acad::ErrorStatus AcDbObject::subErase(bool) { return Acad::eOk; }
 
 Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (m_id.isNull()) return Acad::eOk;
-  std::lock_guard lock(dbdetail::DatabaseMutex(m_id.database()));
+  std::lock_guard lock(dbdetail::DatabaseMutex(AcDbStub::of(m_id)->db));
   if (m_writer) return Acad::eWasOpenForWrite;
   if (m_readers == 0) {
     ReportProtocolFault(ProtocolFault::CloseNotOpen, this, L"upgradeOpen of an object that is not open");
@@ -70,7 +71,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
 
 Acad::ErrorStatus AcDbObject::downgradeOpen() {
   if (m_id.isNull()) return Acad::eOk;
-  std::lock_guard lock(dbdetail::DatabaseMutex(m_id.database()));
+  std::lock_guard lock(dbdetail::DatabaseMutex(AcDbStub::of(m_id)->db));
   if (!m_writer) return Acad::eNotOpenForWrite;
   m_writer = false;
   m_readers = 1;
@@ -79,7 +80,7 @@ Acad::ErrorStatus AcDbObject::downgradeOpen() {
 
 Acad::ErrorStatus AcDbObject::close() {
   if (m_id.isNull()) return Acad::eOk;
-  std::lock_guard lock(dbdetail::DatabaseMutex(m_id.database()));
+  std::lock_guard lock(dbdetail::DatabaseMutex(AcDbStub::of(m_id)->db));
   if (m_writer) {
     m_writer = false;
   } else if (m_readers > 0) {

@@ -93,4 +93,8 @@ class AcDbObject : public AcRxObject {
   bool m_erased = false;
   mutable bool m_modified = true;
   std::unique_ptr<DxfRecord> m_dxf;
+  // Links in the list of objects outside any database (protocol checks).
+  const AcDbObject* m_outsidePrev = nullptr;
+  const AcDbObject* m_outsideNext = nullptr;
+  bool m_outsideListed = false;
 };

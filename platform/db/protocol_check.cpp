@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <mutex>
 #include <sstream>
-#include <unordered_set>
 
 #include "platform/db/db_internal.h"
 #include "platform/rx/utf8.h"
@@ -15,7 +14,10 @@ namespace {
 struct State {
   std::mutex mutex;
   std::vector<ProtocolViolation> violations;
-  std::unordered_set<const AcDbObject*> outside;
+  // Objects outside any database: an intrusive list, so that making and
+  // deleting one costs two pointer updates.
+  std::mutex outsideMutex;
+  const AcDbObject* outsideHead = nullptr;
 };
 
 // Never destroyed: objects are deleted during static destruction too.
@@ -47,25 +49,32 @@ std::wstring Describe(const AcRxClass* cls, const AcDbHandle& h) {
 
 // Reports every object alive outside a database when the process ends.
 struct ExitReport {
-  ~ExitReport() {
-    auto objects = ObjectsOutsideDatabase();
-    for (const AcDbObject* obj : objects)
-      ReportProtocolFault(ProtocolFault::AliveOutsideDatabase, obj, L"still alive at exit");
-  }
+  ~ExitReport() { ReportObjectsOutsideDatabase(L"at exit"); }
 } g_exitReport;
 
 }  // namespace
 
 void dbdetail::TrackOutside(const AcDbObject* obj) {
   State& s = TheState();
-  std::lock_guard lock(s.mutex);
-  s.outside.insert(obj);
+  std::lock_guard lock(s.outsideMutex);
+  if (AcDbObjectAccess::outsideListed(obj)) return;
+  AcDbObjectAccess::outsideListed(obj) = true;
+  AcDbObjectAccess::outsidePrev(obj) = nullptr;
+  AcDbObjectAccess::outsideNext(obj) = s.outsideHead;
+  if (s.outsideHead) AcDbObjectAccess::outsidePrev(s.outsideHead) = obj;
+  s.outsideHead = obj;
 }
 
 void dbdetail::UntrackOutside(const AcDbObject* obj) {
   State& s = TheState();
-  std::lock_guard lock(s.mutex);
-  s.outside.erase(obj);
+  std::lock_guard lock(s.outsideMutex);
+  if (!AcDbObjectAccess::outsideListed(obj)) return;
+  const AcDbObject* prev = AcDbObjectAccess::outsidePrev(obj);
+  const AcDbObject* next = AcDbObjectAccess::outsideNext(obj);
+  if (prev) AcDbObjectAccess::outsideNext(prev) = next;
+  else s.outsideHead = next;
+  if (next) AcDbObjectAccess::outsidePrev(next) = prev;
+  AcDbObjectAccess::outsideListed(obj) = false;
 }
 
 std::vector<ProtocolViolation> ProtocolViolations() {
@@ -111,8 +120,17 @@ std::size_t CheckOpenObjects(const wchar_t* where) {
 
 std::vector<const AcDbObject*> ObjectsOutsideDatabase() {
   State& s = TheState();
-  std::lock_guard lock(s.mutex);
-  return {s.outside.begin(), s.outside.end()};
+  std::lock_guard lock(s.outsideMutex);
+  std::vector<const AcDbObject*> out;
+  for (const AcDbObject* o = s.outsideHead; o; o = AcDbObjectAccess::outsideNext(o)) out.push_back(o);
+  return out;
+}
+
+std::size_t ReportObjectsOutsideDatabase(const wchar_t* when) {
+  const auto objects = ObjectsOutsideDatabase();
+  for (const AcDbObject* obj : objects)
+    ReportProtocolFault(ProtocolFault::AliveOutsideDatabase, obj, std::wstring(L"still alive ") + when);
+  return objects.size();
 }
 
 ProtocolScope::ProtocolScope()

@@ -50,6 +50,9 @@ std::size_t CheckOpenObjects(const wchar_t* where);
 
 // The objects outside any database that are alive now.
 std::vector<const AcDbObject*> ObjectsOutsideDatabase();
+// Reports each of them as AliveOutsideDatabase (when names the moment); the
+// process runs this as it ends. Returns how many there were.
+std::size_t ReportObjectsOutsideDatabase(const wchar_t* when);
 
 // A test's view of the protocol: what went wrong since the scope began.
 // faults() reports objects left open and objects made outside a database

@@ -22,7 +22,7 @@ class AcGePoint2d {
   constexpr double operator[](int i) const { return i == 0 ? x : y; }
   constexpr double& operator[](int i) { return i == 0 ? x : y; }
 
-  double distanceTo(const AcGePoint2d& p) const { return std::hypot(x - p.x, y - p.y); }
+  double distanceTo(const AcGePoint2d& p) const { return ge::norm2(x - p.x, y - p.y); }
   bool isEqualTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const {
     return distanceTo(p) <= tol.equalPoint();
   }

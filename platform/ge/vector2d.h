@@ -7,6 +7,14 @@
 
 class AcGeMatrix2d;
 
+namespace ge {
+// sqrt(x^2 + y^2): std::hypot's care is only needed near overflow, and it is slow.
+inline double norm2(double x, double y) {
+  const double s = x * x + y * y;
+  return s < 1e300 ? std::sqrt(s) : std::hypot(x, y);
+}
+}  // namespace ge
+
 class AcGeVector2d {
  public:
   double x = 0.0;
@@ -23,7 +31,7 @@ class AcGeVector2d {
   constexpr double operator[](int i) const { return i == 0 ? x : y; }
   constexpr double& operator[](int i) { return i == 0 ? x : y; }
 
-  double length() const { return std::hypot(x, y); }
+  double length() const { return ge::norm2(x, y); }
   constexpr double lengthSqrd() const { return x * x + y * y; }
   constexpr double dotProduct(const AcGeVector2d& v) const { return x * v.x + y * v.y; }
   // z of the 3D cross product: positive when v lies counter-clockwise of this.
@@ -51,7 +59,7 @@ class AcGeVector2d {
   // |cos| of the angle at most equalVector; false when either is zero.
   bool isPerpendicularTo(const AcGeVector2d& v, const AcGeTol& tol = AcGeContext::gTol) const;
   bool isEqualTo(const AcGeVector2d& v, const AcGeTol& tol = AcGeContext::gTol) const {
-    return std::hypot(x - v.x, y - v.y) <= tol.equalVector();
+    return ge::norm2(x - v.x, y - v.y) <= tol.equalVector();
   }
 
   constexpr AcGeVector2d operator+(const AcGeVector2d& v) const { return {x + v.x, y + v.y}; }

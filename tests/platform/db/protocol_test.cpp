@@ -162,6 +162,20 @@ TEST_F(Protocol, ObjectsLeftAliveOutsideADatabaseAreReported) {
   EXPECT_TRUE(clean.faults().empty());
 }
 
+TEST_F(Protocol, ObjectsAliveAtTheEndAreReportedWithTheirClass) {
+  const std::size_t before = ObjectsOutsideDatabase().size();
+  ProtocolScope scope;
+  auto* leaked = new TestEntity;
+  EXPECT_EQ(ReportObjectsOutsideDatabase(L"at exit"), before + 1);
+  bool named = false;
+  for (const auto& v : scope.violations())
+    named = named || (v.fault == ProtocolFault::AliveOutsideDatabase && v.className == L"TestEntity" &&
+                      v.text.find(L"still alive at exit") != std::wstring::npos);
+  EXPECT_TRUE(named);
+  delete leaked;
+  EXPECT_EQ(ObjectsOutsideDatabase().size(), before);
+}
+
 TEST_F(Protocol, ErasedObjectsOpenOnlyWhenAsked) {
   ProtocolScope scope;
   AcDbObject* obj = nullptr;

@@ -207,6 +207,11 @@ TEST_F(Tables, AppendsNeedTheBlockOpenForWriteAndANewEntity) {
   EXPECT_EQ(ms->appendAcDbEntity(e), Acad::eAlreadyInDb);
   EXPECT_EQ(ms->appendAcDbEntity(nullptr), Acad::eNullObjectPointer);
   e->close();
+  AcDbDatabase elsewhere;
+  TestEntity foreign;
+  foreign.setLayer(elsewhere.clayer());
+  EXPECT_EQ(ms->appendAcDbEntity(&foreign), Acad::eWrongDatabase);
+  EXPECT_TRUE(foreign.objectId().isNull());
   ms->close();
 
   AcDbBlockTableRecord loose;  // a block in no database holds nothing
