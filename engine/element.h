@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 
 #include "engine/curve_list.h"

@@ -2,10 +2,8 @@
 // AcGePoint2d as a Boost.Geometry point, and the box and segment types that the
 // engine's spatial indexes are built on.
 
-#include <boost/geometry/core/cs.hpp>
-#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry.hpp>
 #include <boost/geometry/geometries/register/point.hpp>
-#include <boost/geometry/geometries/segment.hpp>
 
 #include "platform/ge/point2d.h"
 

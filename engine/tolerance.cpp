@@ -4,7 +4,10 @@
 
 #include <boost/sort/spreadsort/spreadsort.hpp>
 
+#include "engine/host_curve.h"
 #include "engine/status.h"
+#include "host/settings.h"
+#include "platform/win/debug_output.h"
 
 double m_MainFuzz = 0.0;
 double m_SubFuzz = 0.0;
@@ -120,3 +123,38 @@ int ComputeFuzz(CTndTolerance& record, std::vector<double> lengths, std::int32_t
 }
 
 int GetToleranceStatus(const CTndTolerance& record) { return record.m_Status; }
+
+std::vector<double> MeasureCurveLengths(const CurveList& curves) {
+  std::vector<double> lengths;
+  lengths.reserve(curves.size());
+  for (const AcRxObject* object : curves) {
+    if (!HostIsCurve(object)) continue;
+    double startParam = 0.0, endParam = 0.0, length = 0.0;
+    if (!HostParams(object, startParam, endParam) || !HostDistAtParam(object, endParam, length)) {
+      OutputDebugStringA("\nError Length");
+      continue;
+    }
+    if (length > 0.0) lengths.push_back(length);
+  }
+  return lengths;
+}
+
+int CollectLengthStatistics(const CurveList& curves, const BoundarySettings& settings, double& avrLen,
+                            double& maxLen) {
+  return CollectLengthStatistics(MeasureCurveLengths(curves), settings.m_tolerance_mode, avrLen, maxLen);
+}
+
+int ComputeFuzz(CTndTolerance& record, const CurveList& curves, const BoundarySettings& settings) {
+  return ComputeFuzz(record, MeasureCurveLengths(curves), settings.m_tolerance_mode, settings.m_custom_tol_value);
+}
+
+CTndTolerance InitTolerances(const CurveList& curves) {
+  FineTolerance.setEqualPoint(1e-8);
+  FineTolerance.setEqualVector(1e-8);
+  CTndTolerance record;
+  if (GlobalSettings)
+    record.m_Status = ComputeFuzz(record, curves, *GlobalSettings);
+  else
+    record.m_Status = ComputeFuzz(record, MeasureCurveLengths(curves), ToleranceModeAutomaticValue, 0.0);
+  return record;
+}

@@ -51,3 +51,16 @@ int ComputeFuzz(CTndTolerance& record, std::vector<double> lengths, std::int32_t
                 double customValue);
 
 int GetToleranceStatus(const CTndTolerance& record);
+
+// The lengths of the list's curves, measured once each in list order (the
+// distance at the end parameter); entries that are no curve are skipped, and a
+// curve the host cannot measure traces "\nError Length".
+std::vector<double> MeasureCurveLengths(const CurveList& curves);
+int CollectLengthStatistics(const CurveList& curves, const BoundarySettings& settings, double& avrLen,
+                            double& maxLen);
+int ComputeFuzz(CTndTolerance& record, const CurveList& curves, const BoundarySettings& settings);
+// Once per run, after the curves are in the working plane and before any
+// element is made: FineTolerance to 1e-8, then ComputeFuzz with the
+// process-wide settings (automatic when there are none); the status goes into
+// m_Status.
+CTndTolerance InitTolerances(const CurveList& curves);

@@ -159,3 +159,74 @@ TEST(CurveCurveInt2d, ClosestPointsOfTwoCurves) {
   EXPECT_NEAR(m.distanceTo(other), 0, 1e-15);
 }
 }  // namespace
+
+namespace {
+AcGeNurbCurve2d nurbs(int degree, std::vector<double> knots, std::vector<AcGePoint2d> ctrl, std::vector<double> w = {}) {
+  return AcGeNurbCurve2d(degree, AcGeKnotVector(knots), ctrl, w);
+}
+
+void expectOnBoth(const AcGeCurveCurveInt2d& cci, const AcGeCurve2d& a, const AcGeCurve2d& b, const char* what) {
+  for (int i = 0; i < cci.numIntPoints(); ++i) {
+    double s, t;
+    cci.getIntParams(i, s, t);
+    EXPECT_LE(a.evalPoint(s).distanceTo(cci.intPoint(i)), 1e-9) << what << " #" << i;
+    EXPECT_LE(b.evalPoint(t).distanceTo(cci.intPoint(i)), 1e-9) << what << " #" << i;
+  }
+}
+
+// Pairs the random referee once caught out, kept as they were drawn.
+TEST(CurveCurveInt2d, CasesTheRefereeFound) {
+  {
+    // Two crossings 0.02 apart in one pair of flat pieces: both, not just the first found.
+    const AcGeNurbCurve2d line = nurbs(1, {0, 0, 1, 1}, {{-1, 0}, {1, 0}});
+    const AcGeNurbCurve2d dip = nurbs(2, {0, 0, 0, 1, 1, 1}, {{-1, 1 - 1e-4}, {0, -1 - 1e-4}, {1, 1 - 1e-4}});
+    const AcGeCurveCurveInt2d cci(line, dip);  // y = x^2 - 1e-4 crosses y = 0 at x = -+0.01
+    ASSERT_EQ(cci.numIntPoints(), 2);
+    EXPECT_NEAR(cci.intPoint(0).x, -0.01, 1e-12);
+    EXPECT_NEAR(cci.intPoint(1).x, 0.01, 1e-12);
+    const AcGeNurbCurve2d a = nurbs(2, {0, 0, 0, 1.1895867350497848, 2.0966612613047886, 2.3434536357620996, 3.8085072711488728, 5.265712946668005, 5.8827619083408811, 5.8827619083408811, 5.8827619083408811},
+                                    {{4.9779874949441263, 3.7664109946259168}, {2.2069464247318766, 4.1203527602556189}, {0.80197881623730094, -2.7121051957022106}, {3.0188816572648962, -3.4342744434379768}, {-0.17988852594920646, -0.97337340909899528}, {-1.8168306414035218, 3.2553813034195227}, {5.8790874556427077, 3.0534820968344767}, {2.0956488641228783, 2.1372252222105206}},
+                                    {2.2630880517164176, 0.43682801312359298, 0.63740488468829581, 0.88587546346133927, 1.8040687543420881, 2.8848478840098246, 2.6639670795699906, 2.9871232983214409});
+    const AcGeNurbCurve2d b = nurbs(3, {0, 0, 0, 0, 0.94087844797172604, 2.4880025366114378, 4.1460752647908148, 4.3822750997569528, 4.3822750997569528, 4.3822750997569528, 4.3822750997569528},
+                                    {{1.8229950592231021, 3.4244612527074834}, {-0.87661833197846706, -0.66999762285812503}, {0.97372154184334736, -0.87848650213578461}, {3.0413833521245861, 3.2574189756938106}, {2.7744259373132749, 5.45983104879679}, {6.2384911330947688, 3.645776423114973}, {-0.96111030829510602, 7.0349960384076908}},
+                                    {1.4775795471347337, 0.31462889664846105, 2.7882607955246947, 1.1013179371077246, 2.0648887195549812, 2.4468631712229461, 0.99416169270454113});
+    const AcGeCurveCurveInt2d two(a, b);
+    ASSERT_EQ(two.numIntPoints(), 5);
+    EXPECT_NEAR(two.intPoint(0).distanceTo({1.5261600573497569, 0.35310106597840907}), 0, 1e-9);
+    EXPECT_NEAR(two.intPoint(1).distanceTo({1.4885952904257331, 0.26599754517855628}), 0, 1e-9);
+    expectOnBoth(two, a, b, "close crossings");
+    // An arc through two crossings of a quartic 0.065 apart in one flat leaf.
+    const AcGeCircArc2d arc({6.0267824063244149, 4.2530923660555127}, 3.0684821087823599, 0.78039583585050265, 5.945772575680877);
+    const AcGeNurbCurve2d quartic = nurbs(4, {0, 0, 0, 0, 0, 1.8755362225890801, 3.5384917332022692, 4.436209296502228, 4.8134552045986245, 5.0476593673387846, 5.0476593673387846, 5.0476593673387846, 5.0476593673387846, 5.0476593673387846},
+                                          {{-3.9380586553583403, 6.2724537924385961}, {-1.8224524992947675, 5.0259663615633245}, {-2.3425810304949759, 2.252934193543032}, {-1.9070768827403937, 7.2797178484452587}, {-3.3968446304250279, 7.41384825925737}, {-3.0887433135725373, 9.7880234807143314}, {3.3332358247659704, 3.359777052474012}, {3.1912752070132795, 3.3420442764352645}, {1.9860475571669927, 6.1194984124356271}});
+    const AcGeCurveCurveInt2d near(arc, quartic);
+    ASSERT_EQ(near.numIntPoints(), 2);
+    EXPECT_NEAR(near.intPoint(0).distanceTo({3.0003025811598136, 3.7471256479908921}), 0, 1e-9);
+    EXPECT_NEAR(near.intPoint(1).distanceTo({3.0117023610068276, 3.6831144960946398}), 0, 1e-9);
+    expectOnBoth(near, arc, quartic, "arc through two close crossings");
+  }
+  {
+    // Straight pieces with strongly uneven rational weights: Newton from the
+    // chord's crossing starts far off; the crossing must still be found.
+    const AcGeNurbCurve2d a = nurbs(1, {0, 0, 1.6868243244795658, 2.4545584011827231, 2.7513751912546223, 3.3092771533636798, 3.7265398360357525, 3.7265398360357525},
+                                    {{8.409624571305411, 6.304083765402531}, {12.412866935277686, 11.338460936772025}, {12.326278189682146, 11.517175605436048}, {11.976403153382854, 6.4977823673604487}, {9.2398313851379896, 4.8800523307933883}, {10.730648625557363, 6.3278498195841371}},
+                                    {0.98027509441951555, 1.0103561233600364, 2.6888516998742626, 2.0496906104747397, 0.47460820834617373, 0.48794393697422522});
+    const AcGeNurbCurve2d b = nurbs(1, {0, 0, 1.8848782998324933, 2.0974540583595473, 2.3873452556702688, 3.4099586682036485, 4.0882987762468401, 4.0882987762468401},
+                                    {{8.6045587770657797, 1.4695741869351848}, {10.247120595732312, 6.8937321936143103}, {10.809974201478454, 6.7535921840168722}, {10.72800253351182, 6.6371352364887599}, {7.8226401594249921, 3.1494813627656231}, {10.650236241686372, 0.1816218727525265}});
+    const AcGeCurveCurveInt2d cci(a, b);
+    ASSERT_EQ(cci.numIntPoints(), 4);
+    EXPECT_NEAR(cci.intPoint(0).distanceTo({9.7240055412129447, 5.1662728802783082}), 0, 1e-9);
+    expectOnBoth(cci, a, b, "uneven weights");
+  }
+  {
+    // A nearly straight three-point arc (radius 21444) across a small circle:
+    // the points must lie on the small circle too, not just on the huge one.
+    const AcGeCircArc2d huge({9220.5444434018191, -19360.841026158465}, 21444.284808457418, 2.0149936534497419, 8.2980410636510662);
+    const AcGeCircArc2d small({7.7107270167111075, 2.5594815090350744}, 3.1189202455278813, 5.9457892332798306, 12.001117050392013,
+                              {-0.89493519783188413, 0.44619613588825086});
+    const AcGeCurveCurveInt2d cci(huge, small);
+    ASSERT_EQ(cci.numIntPoints(), 2);
+    expectOnBoth(cci, huge, small, "huge circle");
+  }
+}
+}  // namespace

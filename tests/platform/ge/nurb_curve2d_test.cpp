@@ -118,3 +118,24 @@ TEST(NurbCurve2d, IntervalStaysInsideTheKnots) {
   EXPECT_EQ(q.startParam(), 0.0);
 }
 }  // namespace
+
+namespace {
+// Points on the curve are on it, where the distance along a piece has more
+// than one minimum: a rational piece that first runs back, and corners of a
+// degree-1 curve at its knots (the derivative there belongs to the next span).
+TEST(NurbCurve2d, PointsOnRationalPiecesThatTurnBackOrBend) {
+  const AcGeNurbCurve2d back(2, AcGeKnotVector({0, 0, 0, 0.38210820288625025, 2.3322140870140418, 2.3322140870140418, 2.3322140870140418}),
+                             {{0.36677053431076745, 4.6641796692211415}, {4.2672731414612901, 7.0471687880656289}, {4.3244643078077045, 7.0678173603190197}, {4.7671005761145802, 1.4415675042889817}},
+                             {1.1046569486977129, 0.59604079094675422, 1.6360102078976639, 2.8470869866328106});
+  const AcGeNurbCurve2d corners(1, AcGeKnotVector({0, 0, 1.5167338052485537, 2.0564937370236311, 2.5270958117504332, 4.0162814601655734, 5.4835258179121862, 6.5630320959037771, 6.5630320959037771}),
+                                {{6.8235577490750403, 10.013762081107517}, {3.5030466893198557, 9.810660244240303}, {8.074773737995514, 7.1727241819752319}, {1.9578295123247296, 11.156327160655776}, {5.0000328677752055, 4.9799177930577452}, {2.1150419435979551, 7.1210905262477162}, {6.9775796243469408, 9.414717434395186}},
+                                {1.5810167888559561, 2.5308794159907673, 2.3421543663717954, 2.4551746578933997, 2.6975667775388681, 2.0916578096676997, 2.5953081375234293});
+  for (const auto& [c, at] : {std::pair{&back, 1.3810914493302624}, std::pair{&back, 0.23178663818890158}, std::pair{&corners, 2.256543952229614}}) {
+    const AcGePoint2d p = c->evalPoint(at);
+    EXPECT_TRUE(c->isOn(p)) << at;
+    EXPECT_LE(c->closestPointTo(p).distanceTo(p), 1e-10) << at;
+  }
+  // And every knot of the curve with corners, from either side.
+  for (int i = 1; i + 1 < corners.numKnots(); ++i) EXPECT_TRUE(corners.isOn(corners.evalPoint(corners.knotAt(i))));
+}
+}  // namespace

@@ -3,8 +3,9 @@
 // commands that exercise the editor from inside a loaded module.
 //
 //   group ORVELLE_TEST
-//     GREET (local ПРИВЕТ), uses the pick-first set: says how many objects
-//       were selected, asks "Volume [LOud/QUiet] <LOud>:" and answers
+//     GREET (local ПРИВЕТ), uses the pick-first set: traces that it ran and
+//       which settings file it was given, says how many objects were
+//       selected, asks "Volume [LOud/QUiet] <LOud>:" and answers
 //     COUNT (local СЧЁТ): asks for objects at "Select objects or [Volume]:"
 //       and says how many were chosen
 //     MARK (local МЕТКА): like a pick loop: while "Mark a point:" waits, a
@@ -16,6 +17,8 @@
 //     THROW: throws out of the command
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 #include <stdexcept>
 
@@ -37,6 +40,8 @@
 #include "platform/rx/dynamic_linker.h"
 #include "platform/rx/rx_dictionary.h"
 #include "platform/rx/rx_module.h"
+#include "platform/rx/utf8.h"
+#include "platform/win/debug_output.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 
@@ -50,6 +55,9 @@ const wchar_t* const kFaultGroup = L"ORVELLE_TEST_FAULTS";
 bool Russian() { return acdbHostApplicationServices()->productLanguage() == 1049; }
 
 void Greet() {
+  // What the host program's --trace and --settings reach.
+  const char* settings = std::getenv("ORVELLE_SETTINGS");
+  OutputDebugStringW((L"\nGREET ran; settings " + WideFromUtf8(settings ? settings : "(default)")).c_str());
   ads_name ss;
   std::int32_t selected = 0;
   if (acedSSGet(L"_I", nullptr, nullptr, nullptr, ss) == RTNORM) {

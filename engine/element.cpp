@@ -1,0 +1,346 @@
+#include "engine/element.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/approximation.h"
+#include "engine/element_list.h"
+#include "engine/host_curve.h"
+#include "engine/status.h"
+#include "engine/tolerance.h"
+#include "host/messages.h"
+#include "platform/ge/circ_arc2d.h"
+#include "platform/ge/ellip_arc2d.h"
+#include "platform/ge/line_seg2d.h"
+#include "platform/ge/nurb_curve2d.h"
+
+std::int32_t ElementIdCounter = 0;
+boost::mutex ElementIdMutex;
+
+std::int32_t DrawElementId() {
+  boost::lock_guard<boost::mutex> lock(ElementIdMutex);
+  return ++ElementIdCounter;
+}
+
+namespace {
+
+bool Finite(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(const AcGeVector2d& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The numbers that define a 2D curve of the given type are all finite.
+bool CurveDataFinite(const AcGeCurve2d& curve, ElementType type) {
+  switch (type) {
+    case ArcType:
+    case CircleType: {
+      const auto* arc = dynamic_cast<const AcGeCircArc2d*>(&curve);
+      if (!arc) return false;
+      return std::isfinite(arc->radius()) && Finite(arc->center()) &&
+             (type == CircleType || (std::isfinite(arc->startAng()) && std::isfinite(arc->endAng())));
+    }
+    case EllipseType: {
+      const auto* e = dynamic_cast<const AcGeEllipArc2d*>(&curve);
+      if (!e) return false;
+      return Finite(e->minorAxis()) && Finite(e->majorAxis()) && Finite(e->center());
+    }
+    default: {
+      AcGeInterval iv(AcGeInterval::kDefaultTolerance);
+      curve.getInterval(iv);
+      return Finite(curve.evalPoint(iv.upperBound())) && Finite(curve.evalPoint(iv.lowerBound()));
+    }
+  }
+}
+
+}  // namespace
+
+CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
+  const AcRxObject* object = *source;
+  AcGeInterval interval(AcGeInterval::kDefaultTolerance);
+  if (HostIsCurve(object)) {
+    double startParam = 0.0, endParam = 0.0;
+    HostParams(object, startParam, endParam);
+    interval.set(startParam, endParam);
+    AcGePoint2d start, end;
+    // A curve that cannot tell its ends (a null spline) is no curve to use.
+    if (!HostEndPoints(object, start, end) || !Finite(start) || !Finite(end)) m_Invalid = true;
+    double length = 0.0;
+    HostDistAtParam(object, endParam, length);
+
+    if (length > m_SubFuzz) {
+      switch (HostKindOf(object)) {
+        case HostKind::Line:
+          if (!m_Invalid) {
+            m_Type = LineType;
+            m_Curve = std::make_unique<AcGeLineSeg2d>(start, end);
+          }
+          m_Source.reset();
+          break;
+        case HostKind::Arc: {
+          HostArcData a;
+          HostArc(object, a);
+          if (!std::isfinite(a.startAngle) || !std::isfinite(a.endAngle) || !std::isfinite(a.radius) ||
+              !Finite(a.center))
+            m_Invalid = true;
+          if (!m_Invalid) {
+            m_Type = ArcType;
+            auto arc = std::make_unique<AcGeCircArc2d>(a.center, a.radius, a.startAngle, a.endAngle,
+                                                       AcGeVector2d::kXAxis, false);
+            arc->setInterval(interval);
+            m_Curve = std::move(arc);
+          }
+          break;
+        }
+        case HostKind::Circle: {
+          HostArcData a;
+          HostArc(object, a);
+          if (!std::isfinite(a.radius) || !Finite(a.center)) m_Invalid = true;
+          if (!m_Invalid) {
+            m_Type = CircleType;
+            m_Curve = std::make_unique<AcGeCircArc2d>(a.center, a.radius);
+          }
+          break;
+        }
+        case HostKind::Spline:
+          if (m_Invalid) break;
+          if (IsSplineStraight(object)) {
+            m_Type = LineType;
+            m_Curve = std::make_unique<AcGeLineSeg2d>(start, end);
+            m_Source.reset();
+          } else if (std::unique_ptr<AcGeNurbCurve2d> nurbs{SplineToNurbs2d(object)}) {
+            m_Type = SplineType;
+            nurbs->setInterval(interval);
+            m_Curve = std::move(nurbs);
+          } else {
+            ShowWarningBox(L"Error 33-456");
+          }
+          break;
+        case HostKind::Ellipse: {
+          HostEllipseData e;
+          HostEllipse(object, e);
+          if (!Finite(e.minorAxis) || !Finite(e.majorAxis) || !Finite(e.center)) m_Invalid = true;
+          if (m_Invalid) break;
+          if (std::unique_ptr<AcGeEllipArc2d> ellipse{EllipseToEllipArc2d(object)}) {
+            m_Type = EllipseType;
+            ellipse->setInterval(interval);
+            m_Curve = std::move(ellipse);
+          } else {
+            ShowWarningBox(L"Error 33-456");
+          }
+          break;
+        }
+        default:
+          break;
+      }
+      // A curve that gave no 2D curve (unreadable spline, unsupported class)
+      // must not go on as a curve-less element: the clean-up removes it.
+      if (!m_Curve) m_Invalid = true;
+    } else if (!m_Invalid) {
+      m_Type = PointType;
+      m_Point = std::make_unique<AcGePoint2d>(start);
+    }
+  } else if (HostKindOf(object) == HostKind::Point) {
+    AcGePoint2d position;
+    HostPointPosition(object, position);
+    if (!Finite(position)) m_Invalid = true;
+    if (!m_Invalid) {
+      m_Type = PointType;
+      m_Point = std::make_unique<AcGePoint2d>(position);
+    }
+  } else {
+    m_Invalid = true;
+  }
+
+  if (!m_Invalid) {
+    m_Id = DrawElementId();
+    FinishCurve();
+  }
+}
+
+CTndElement::CTndElement(AcGeCurve2d* curve, ElementType type) : m_Type(type), m_Curve(curve) {
+  m_Id = DrawElementId();
+  m_Invalid = !m_Curve || !CurveDataFinite(*m_Curve, type);
+  if (!m_Invalid) FinishCurve();
+}
+
+CTndElement::CTndElement(const std::vector<AcGePoint3d>& points) {
+  std::vector<AcGePoint2d> flat;
+  flat.reserve(points.size());
+  for (const AcGePoint3d& p : points) flat.emplace_back(p.x, p.y);
+  SetCurveFromPoints(flat);
+}
+
+CTndElement::CTndElement(const std::vector<AcGePoint2d>& points) { SetCurveFromPoints(points); }
+
+CTndElement::CTndElement(const AcGePoint2d& point)
+    : m_Type(PointType), m_Point(std::make_unique<AcGePoint2d>(point)) {
+  m_Id = DrawElementId();
+  m_Invalid = !Finite(point);
+}
+
+CTndElement::CTndElement(const CTndElement& other)
+    : m_Samples(other.m_Samples),
+      m_Type(other.m_Type),
+      m_Curve(other.m_Curve ? other.m_Curve->copy() : nullptr),
+      m_Point(other.m_Point ? std::make_unique<AcGePoint2d>(*other.m_Point) : nullptr),
+      m_Invalid(other.m_Invalid),
+      m_Box(other.m_Box),
+      m_Length(other.m_Length),
+      m_ParamTol(other.m_ParamTol),
+      m_SampleTree(other.m_SampleTree) {
+  m_Id = DrawElementId();
+}
+
+CTndElement::~CTndElement() = default;
+
+void CTndElement::SetCurveFromPoints(const std::vector<AcGePoint2d>& points) {
+  if (points.size() != 2 && points.size() != 3) {
+    // Callers pass chords and three-point arcs; anything else makes no curve.
+    m_Invalid = true;
+    return;
+  }
+  for (const AcGePoint2d& p : points) m_Invalid = m_Invalid || !Finite(p);
+  if (points.size() == 2) {
+    m_Type = LineType;
+    m_Curve = std::make_unique<AcGeLineSeg2d>(points.front(), points.back());
+  } else {
+    m_Type = ArcType;
+    auto arc = std::make_unique<AcGeCircArc2d>(points[0], points[1], points[2]);
+    // Collinear or coincident points have no circle: the kernel gives a point.
+    if (!(arc->radius() > 0.0) || !std::isfinite(arc->radius())) m_Invalid = true;
+    m_Curve = std::move(arc);
+  }
+  m_Id = DrawElementId();
+  if (!m_Invalid) FinishCurve();
+}
+
+void CTndElement::FinishCurve() {
+  ComputeLengthAndParamTol(m_Curve.get(), m_Length, m_ParamTol);
+  // A curve of no length has no parameter tolerance (it would divide by 0)
+  // and no place in the graph.
+  if (m_Curve && !(m_Length > 0.0 && std::isfinite(m_Length) && std::isfinite(m_ParamTol))) {
+    m_Invalid = true;
+    m_Length = 0.0;
+    m_ParamTol = 0.0;
+    return;
+  }
+  MakeSamples();
+  UpdateExtents();
+}
+
+void CTndElement::MakeSamples() {
+  if (m_Type != SplineType && m_Type != EllipseType) return;
+  std::vector<double> params;
+  DivideByLength(3.0 * m_MainFuzz, params);
+  if (m_Type == EllipseType) ThinDivisionParams(params);
+  BuildSegments(params);
+}
+
+int CTndElement::UpdateExtents() {
+  if (!m_Curve) return StatusOk;
+  AcGeInterval iv(AcGeInterval::kDefaultTolerance);
+  m_Curve->getInterval(iv);
+  auto envelope = [this](const AcGePoint2d& p, bool first) {
+    if (first) {
+      m_Box = BgBox(p, p);
+      return;
+    }
+    m_Box.min_corner().x = std::min(m_Box.min_corner().x, p.x);
+    m_Box.min_corner().y = std::min(m_Box.min_corner().y, p.y);
+    m_Box.max_corner().x = std::max(m_Box.max_corner().x, p.x);
+    m_Box.max_corner().y = std::max(m_Box.max_corner().y, p.y);
+  };
+  switch (m_Type) {
+    case LineType:
+      envelope(m_Curve->evalPoint(iv.lowerBound()), true);
+      envelope(m_Curve->evalPoint(iv.upperBound()), false);
+      break;
+    case ArcType: {
+      envelope(m_Curve->evalPoint(iv.lowerBound()), true);
+      envelope(m_Curve->evalPoint(iv.upperBound()), false);
+      const auto& arc = static_cast<const AcGeCircArc2d&>(*m_Curve);
+      const AcGePoint2d& c = arc.center();
+      const double r = arc.radius();
+      for (const AcGePoint2d& p : {AcGePoint2d(c.x + r, c.y), AcGePoint2d(c.x - r, c.y), AcGePoint2d(c.x, c.y - r),
+                                   AcGePoint2d(c.x, c.y + r)})
+        if (m_Curve->isOn(p, ElementTolerance)) envelope(p, false);
+      break;
+    }
+    case CircleType: {
+      const auto& arc = static_cast<const AcGeCircArc2d&>(*m_Curve);
+      const AcGePoint2d& c = arc.center();
+      const double r = arc.radius();
+      m_Box = BgBox(AcGePoint2d(c.x - r, c.y - r), AcGePoint2d(c.x + r, c.y + r));
+      break;
+    }
+    case SplineType:
+    case EllipseType:
+      if (!m_Samples.empty()) {
+        if (m_SampleTree.empty()) {
+          constexpr double big = std::numeric_limits<double>::max();
+          m_Box = BgBox(AcGePoint2d(big, big), AcGePoint2d(-big, -big));
+        } else {
+          const auto b = m_SampleTree.bounds();
+          m_Box = BgBox(AcGePoint2d(b.min_corner().get<0>(), b.min_corner().get<1>()),
+                        AcGePoint2d(b.max_corner().get<0>(), b.max_corner().get<1>()));
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return StatusOk;
+}
+
+bool CTndElement::IsClosed() const {
+  if (!m_Curve) return false;  // a point is never a closed curve, linked or not
+  if (m_Source) return HostIsClosed(**m_Source);
+  return m_Curve->isClosed(FineTolerance);
+}
+
+int CTndElement::GetEndPoints(std::deque<AcGePoint2d>& points) const {
+  points.clear();
+  if (m_Curve) {
+    if (m_Source) {
+      AcGePoint2d s, e;
+      if (!HostEndPoints(**m_Source, s, e)) return StatusFailed;
+      points.push_back(s);
+      points.push_back(e);
+      return StatusOk;
+    }
+    AcGeInterval iv(AcGeInterval::kDefaultTolerance);
+    m_Curve->getInterval(iv);
+    points.push_back(m_Curve->evalPoint(iv.lowerBound()));
+    points.push_back(m_Curve->evalPoint(iv.upperBound()));
+    return StatusOk;
+  }
+  if (m_Point) {
+    points.push_back(*m_Point);
+    return StatusFailed;
+  }
+  // No curve and no point: an invalid element has no ends to give.
+  return StatusFailed;
+}
+
+AcGePoint2d CTndElement::GetPointAtParam(double param) const {
+  AcGePoint2d point(0.0, 0.0);
+  if (m_Curve) {
+    if (m_Source) {
+      AcGePoint2d p;
+      if (HostPointAtParam(**m_Source, param, p)) point = p;
+    } else {
+      point = m_Curve->evalPoint(param);
+    }
+  } else if (m_Point) {
+    point = *m_Point;
+  }
+  return point;
+}
+
+bool CTndElement::GetParamAtPoint(const AcGePoint2d& point, double& param) const {
+  if (!m_Curve) return false;
+  if (m_Source) return HostParamAtPoint(**m_Source, point, param);
+  if (!m_Curve->isOn(point, ElementTolerance)) return false;
+  param = m_Curve->paramOf(point, ElementTolerance);
+  return true;
+}
+
+AcRxObject* CTndElement::GetSourceEntity() const { return m_Source ? **m_Source : nullptr; }
