@@ -2,8 +2,9 @@
 // A hatch: boundary loops in the object coordinate system of its normal, at
 // an elevation, filled by a pattern ("SOLID" for a solid fill) with a style
 // that says which nested loops are filled. Loops are polylines with bulges
-// (hatch_loop.h); the loop type flags are kept as given (kExternal for an
-// outer boundary, kDefault for an island), with kPolyline added.
+// or chains of 2D edges (hatch_loop.h); the loop type flags are kept as
+// given (kExternal for an outer boundary, kDefault for an island), with
+// kPolyline added to polyline loops.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class AcDbHatch : public LoopedEntity {
   ORVELLE_DB_DECLARE(AcDbHatch)
   enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
   enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
+  enum HatchEdgeType { kLine = 1, kCirArc = 2, kEllArc = 3, kSpline = 4 };
   enum HatchLoopType {
     kDefault = 0,
     kExternal = 1,
@@ -46,10 +48,19 @@ class AcDbHatch : public LoopedEntity {
                                const std::vector<double>& bulges);
   Acad::ErrorStatus getLoopAt(int index, int& loopType, std::vector<AcGePoint2d>& vertices,
                               std::vector<double>& bulges) const;
+  // An edge loop: copies of the edges (lines, circular and elliptical arcs,
+  // NURBS curves), each starting where the one before ends.
+  Acad::ErrorStatus appendLoop(int loopType, const std::vector<const AcGeCurve2d*>& edges);
+  // The edges of an edge loop (the hatch's own, valid until it changes) with
+  // their kinds (HatchEdgeType). eNotApplicable for a polyline loop, and the
+  // vertex form above gives eNotApplicable for an edge loop.
+  Acad::ErrorStatus getLoopAt(int index, int& loopType, std::vector<const AcGeCurve2d*>& edges,
+                              std::vector<int>& edgeTypes) const;
+  bool isPolylineLoop(int index) const;
   Acad::ErrorStatus removeLoopAt(int index);
 
   // Checks that the hatch can be filled: at least one loop, every loop
-  // enclosing some area. eInvalidInput otherwise.
+  // closed and enclosing some area. eInvalidInput otherwise.
   Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
   bool isEvaluated() const { return m_evaluated; }
 

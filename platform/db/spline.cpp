@@ -9,6 +9,7 @@
 #include "platform/db/curve_math.h"
 #include "platform/db/polyline3d.h"
 #include "platform/ge/nurb_eval.h"
+#include "platform/ge/nurb_refine.h"
 #include "platform/ge/plane.h"
 
 using namespace curvemath;
@@ -195,19 +196,20 @@ struct Nurbs {
   int p = 0;
   std::vector<double> knots;
   std::vector<Hom> pw;
-  bool rational = false;
 };
 
 int Multiplicity(const std::vector<double>& knots, double u) {
   return static_cast<int>(std::count(knots.begin(), knots.end(), u));
 }
 
-// Inserts u until it has multiplicity p (Boehm's algorithm, one at a time).
+// Inserts u until it has multiplicity wanted (Boehm's algorithm, one at a
+// time). Ours rather than the kernel's insertKnot, which changes the curve
+// when u is the end of the domain, as clamping an unclamped end needs.
 void RaiseTo(Nurbs& c, double u, int wanted) {
   while (Multiplicity(c.knots, u) < wanted) {
     const int p = c.p;
     const int n = static_cast<int>(c.pw.size());
-    // The span k with knots[k] <= u < knots[k + 1], inside the domain.
+    // The span k with knots[k] <= u < knots[k + 1] (the last one for the end).
     int k = p;
     while (k < n - 1 && !(u < c.knots[static_cast<std::size_t>(k) + 1])) ++k;
     std::vector<Hom> q(c.pw.size() + 1);
@@ -246,17 +248,8 @@ void ClampEnds(Nurbs& c, double lo, double hi) {
 
 // Cuts a clamped curve at an interior u into two clamped curves.
 void SplitAt(const Nurbs& c, double u, Nurbs& left, Nurbs& right) {
-  Nurbs w = c;
-  RaiseTo(w, u, w.p);
-  std::size_t j = 0;
-  while (w.knots[j] != u) ++j;  // u at j .. j + p - 1: the curve passes through pw[j - 1]
-  left = right = w;
-  left.knots.assign(w.knots.begin(), w.knots.begin() + static_cast<long>(j) + w.p);
-  left.knots.push_back(u);
-  left.pw.assign(w.pw.begin(), w.pw.begin() + static_cast<long>(j));
-  right.knots.assign(1, u);
-  right.knots.insert(right.knots.end(), w.knots.begin() + static_cast<long>(j), w.knots.end());
-  right.pw.assign(w.pw.begin() + static_cast<long>(j) - 1, w.pw.end());
+  left.p = right.p = c.p;
+  nurbs::split(c.p, c.knots, c.pw, u, left.knots, left.pw, right.knots, right.pw);
 }
 
 // b continued after a (b starts where a ends): b's knots move on by shift and
@@ -301,11 +294,7 @@ Acad::ErrorStatus AcDbSpline::getSplitCurves(const std::vector<double>& params, 
   Nurbs c;
   c.p = m_degree;
   c.knots = m_knots;
-  c.rational = isRational();
-  for (std::size_t i = 0; i < m_ctrl.size(); ++i) {
-    const double w = c.rational ? m_weights[i] : 1.0;
-    c.pw.push_back({m_ctrl[i].x * w, m_ctrl[i].y * w, m_ctrl[i].z * w, w});
-  }
+  c.pw = nurbs::toHomogeneous<3>(m_ctrl, m_weights);
   ClampEnds(c, a, b);
 
   // Pieces from a to the first cut, between cuts, and from the last to b.
@@ -329,12 +318,9 @@ Acad::ErrorStatus AcDbSpline::getSplitCurves(const std::vector<double>& params, 
   for (const Nurbs& piece : pieces) {
     std::vector<AcGePoint3d> ctrl;
     std::vector<double> weights;
-    for (const Hom& h : piece.pw) {
-      ctrl.emplace_back(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
-      if (c.rational) weights.push_back(h[3]);
-    }
+    nurbs::fromHomogeneous<3>(piece.pw, isRational(), ctrl, weights);
     auto* spline = new AcDbSpline;
-    spline->setNurbsData(m_degree, c.rational, false, false, ctrl, piece.knots, weights, m_ctrlTol, m_knotTol);
+    spline->setNurbsData(m_degree, isRational(), false, false, ctrl, piece.knots, weights, m_ctrlTol, m_knotTol);
     spline->setPropertiesFrom(this);
     curves.push_back(spline);
   }

@@ -101,6 +101,12 @@ TEST_F(ElementRecord, DegeneratePointListsAreInvalid) {
     EXPECT_TRUE(e.m_Invalid) << pts.size();
     EXPECT_EQ(e.m_Length, 0.0);
     EXPECT_EQ(e.m_ParamTol, 0.0);
+    // Without a curve there are no ends to give, so the node graph leaves it out.
+    std::deque<AcGePoint2d> ends;
+    if (!e.GetCurve()) {
+      EXPECT_EQ(e.GetEndPoints(ends), StatusFailed);
+      EXPECT_TRUE(ends.empty());
+    }
   }
 }
 

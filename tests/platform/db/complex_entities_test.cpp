@@ -21,7 +21,12 @@
 #include "platform/db/region.h"
 #include "platform/db/table.h"
 #include "platform/db/text.h"
+#include "platform/ge/circ_arc2d.h"
+#include "platform/ge/ellip_arc2d.h"
+#include "platform/ge/knot_vector.h"
+#include "platform/ge/line_seg2d.h"
 #include "platform/ge/matrix3d.h"
+#include "platform/ge/nurb_curve2d.h"
 #include "platform/ge/plane.h"
 #include "parts.h"
 #include "support/protocol_guard.h"
@@ -97,6 +102,95 @@ TEST_F(Complex, HatchLoopsMoveWithTheirPlane) {
   AcGeMatrix3d stretch;
   stretch(0, 0) = 3;
   EXPECT_EQ(hatch.transformBy(stretch), Acad::eCannotScaleNonUniformly);
+}
+
+// A closed chain of every edge kind round (0,0) - (10,0) - (10,10) - (0,10).
+std::vector<std::unique_ptr<AcGeCurve2d>> EdgeChain() {
+  std::vector<std::unique_ptr<AcGeCurve2d>> edges;
+  edges.emplace_back(new AcGeLineSeg2d(AcGePoint2d(0, 0), AcGePoint2d(10, 0)));
+  // A half circle bulging out to the right, counter-clockwise.
+  edges.emplace_back(new AcGeCircArc2d(AcGePoint2d(10, 5), 5, -kPi / 2, kPi / 2));
+  edges.emplace_back(new AcGeLineSeg2d(AcGePoint2d(10, 10), AcGePoint2d(4, 10)));
+  // Half an ellipse over the top from (4, 10) to (0, 10).
+  edges.emplace_back(new AcGeEllipArc2d(AcGePoint2d(2, 10), AcGeVector2d(1, 0), AcGeVector2d(0, 1), 2, 1, 0, kPi));
+  // Back down the left side along a cubic.
+  edges.emplace_back(new AcGeNurbCurve2d(3, AcGeKnotVector({0, 0, 0, 0, 1, 1, 1, 1}),
+                                         {AcGePoint2d(0, 10), AcGePoint2d(-2, 7), AcGePoint2d(2, 3), AcGePoint2d(0, 0)},
+                                         std::vector<double>{1, 2, 0.5, 1}));
+  return edges;
+}
+
+std::vector<const AcGeCurve2d*> Raw(const std::vector<std::unique_ptr<AcGeCurve2d>>& edges) {
+  std::vector<const AcGeCurve2d*> raw;
+  for (const auto& e : edges) raw.push_back(e.get());
+  return raw;
+}
+
+TEST_F(Complex, HatchEdgeLoopsChainAndMoveWithTheirPlane) {
+  const auto edges = EdgeChain();
+  AcDbHatch hatch;
+  ASSERT_EQ(hatch.appendLoop(AcDbHatch::kExternal, Raw(edges)), Acad::eOk);
+  EXPECT_FALSE(hatch.isPolylineLoop(0));
+  EXPECT_EQ(hatch.evaluateHatch(), Acad::eOk);
+  int type = 0;
+  std::vector<const AcGeCurve2d*> got;
+  std::vector<int> kinds;
+  ASSERT_EQ(hatch.getLoopAt(0, type, got, kinds), Acad::eOk);
+  EXPECT_EQ(type, AcDbHatch::kExternal);
+  EXPECT_EQ(kinds, (std::vector<int>{AcDbHatch::kLine, AcDbHatch::kCirArc, AcDbHatch::kLine, AcDbHatch::kEllArc,
+                                     AcDbHatch::kSpline}));
+  ASSERT_NE(got[0], edges[0].get());  // the hatch keeps copies
+  std::vector<AcGePoint2d> v;
+  std::vector<double> b;
+  EXPECT_EQ(hatch.getLoopAt(0, type, v, b), Acad::eNotApplicable);
+
+  // Moved, mirrored and turned: every edge point follows, at the same parameter.
+  const AcGeMatrix3d m = AcGeMatrix3d::translation(AcGeVector3d(5, -3, 2)) *
+                         AcGeMatrix3d::rotation(0.9, AcGeVector3d(1, 2, 3)) *
+                         AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d(1, 0, 0))) *
+                         AcGeMatrix3d::scaling(1.5);
+  ASSERT_EQ(hatch.transformBy(m), Acad::eOk);
+  hatch.getLoopAt(0, type, got, kinds);
+  const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(hatch.normal());
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    EXPECT_EQ(got[i]->startParam(), edges[i]->startParam());
+    EXPECT_EQ(got[i]->endParam(), edges[i]->endParam());
+    for (int k = 0; k <= 8; ++k) {
+      const double t = edges[i]->startParam() + (edges[i]->endParam() - edges[i]->startParam()) * k / 8;
+      const AcGePoint2d before = edges[i]->evalPoint(t), after = got[i]->evalPoint(t);
+      const AcGePoint3d want = m * AcGePoint3d(before.x, before.y, 0);
+      const AcGePoint3d have = toWorld * AcGePoint3d(after.x, after.y, hatch.elevation());
+      EXPECT_LT(have.distanceTo(want), 1e-9) << "edge " << i << " at " << t;
+    }
+  }
+  EXPECT_EQ(hatch.evaluateHatch(), Acad::eOk);
+
+  // A stretch bends arcs out of their kind; a chain of lines and a curve takes it.
+  AcGeMatrix3d stretch;
+  stretch(0, 0) = 3;
+  EXPECT_EQ(hatch.transformBy(stretch), Acad::eCannotScaleNonUniformly);
+  AcDbHatch straight;
+  const AcGeLineSeg2d diagonal(AcGePoint2d(10, 0), AcGePoint2d(0, 10));
+  ASSERT_EQ(straight.appendLoop(AcDbHatch::kExternal, {edges[0].get(), &diagonal, edges[4].get()}), Acad::eOk);
+  EXPECT_EQ(straight.evaluateHatch(), Acad::eOk);
+  EXPECT_EQ(straight.transformBy(stretch), Acad::eOk);
+}
+
+TEST_F(Complex, HatchEdgeLoopWithAGapIsNotFilled) {
+  const auto edges = EdgeChain();
+  auto raw = Raw(edges);
+  raw.erase(raw.begin() + 2);  // a gap from (10,10) to (4,10)
+  AcDbHatch hatch;
+  ASSERT_EQ(hatch.appendLoop(AcDbHatch::kExternal, raw), Acad::eOk);
+  EXPECT_EQ(hatch.evaluateHatch(), Acad::eInvalidInput);
+  // A full circle alone is a loop.
+  AcDbHatch disc;
+  AcGeCircArc2d circle(AcGePoint2d(0, 0), 2);
+  ASSERT_EQ(disc.appendLoop(AcDbHatch::kExternal, {&circle}), Acad::eOk);
+  EXPECT_EQ(disc.evaluateHatch(), Acad::eOk);
+  AcGeLineSeg2d bad(AcGePoint2d(0, 0), AcGePoint2d(std::nan(""), 0));
+  EXPECT_EQ(disc.appendLoop(AcDbHatch::kDefault, {&bad}), Acad::eInvalidInput);
+  EXPECT_EQ(disc.appendLoop(AcDbHatch::kDefault, std::vector<const AcGeCurve2d*>{}), Acad::eInvalidInput);
 }
 
 TEST_F(Complex, MultiPolygonExplodesIntoClosedPolylines) {

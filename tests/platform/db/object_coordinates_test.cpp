@@ -13,6 +13,7 @@
 #include "platform/db/ellipse.h"
 #include "platform/ge/matrix3d.h"
 #include "platform/ge/plane.h"
+#include "plane_to_xy.h"
 #include "support/protocol_guard.h"
 
 namespace {
@@ -24,16 +25,6 @@ AcGePoint3d At(const AcDbCurve& c, double t) {
   AcGePoint3d p;
   EXPECT_EQ(c.getPointAtParam(t, p), Acad::eOk);
   return p;
-}
-
-// The matrix that takes a plane's own system onto XY (as the working plane
-// is brought into XY).
-AcGeMatrix3d PlaneToXY(const AcGePlane& plane) {
-  AcGePoint3d o;
-  AcGeVector3d u, v;
-  plane.getCoordSystem(o, u, v);
-  return AcGeMatrix3d::alignCoordSys(o, u, v, plane.normal(), AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
-                                     AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
 }
 
 using ObjectCoordinates = ProtocolCheckedTest;
