@@ -9,7 +9,7 @@
 
 #include "engine/intersection.h"
 #include "engine/point_grid.h"
-#include "engine/run_warnings.h"
+#include "engine/graph_report.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
 #include "platform/win/debug_output.h"
@@ -84,6 +84,7 @@ int FindClosestVertexPair(const CTndConvexHull& a, const CTndConvexHull& b, std:
 
 int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridges, CutParameterMap& cuts) {
   if (shapes.empty()) return StatusFailed;
+  CGraphReportScope reports;  // one box per text, as in the intersection
   shapes.sort(EnvelopeAreaLess);
 
   // Size classes of shapes, factor 1.3. A chain that kept no point has no box
@@ -152,7 +153,7 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
               } else if (auto* list = boost::any_cast<ParamList>(&at->second)) {
                 list->splice(list->end(), params);
               } else {
-                ShowRunWarning(L"Critical Error 23");
+                ReportGraphError(L"Critical Error 23");
               }
               params.clear();
             }

@@ -13,7 +13,7 @@
 #include "engine/duplicates.h"
 #include "engine/element_geometry.h"
 #include "engine/host_curve.h"
-#include "engine/run_warnings.h"
+#include "engine/graph_report.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
 #include "host/messages.h"
@@ -153,10 +153,10 @@ void ReleasePayloads(GridPointArray& records) {
 
 int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries) {
   if (list.empty()) {
-    ShowRunWarning(L"Error 35-76");
+    ReportGraphError(L"Error 35-76");
     return StatusFailed;
   }
-  if (list.size() >= 2) list.sort(ElementBoxAreaLess);
+  if (list.size() >= 2) SortByGrownBoxArea(list);
 
   double limit = PlainBoxArea(*list.front()) * 1.2;
   std::vector<ElementTreeValue> gathered;
@@ -222,7 +222,7 @@ ClosestPointResult& RefineClosestPoint(const CTndElement& element, ClosestPointR
   const bool hasLeft = s > 0, hasRight = s + 1 < samples.size();
   const double tl = hasLeft ? samples[s - 1].m_Param : ts;
   const double tr = hasRight ? samples[s + 1].m_Param : ts;
-  if (tl == tr) ShowRunWarning(L"Critical Param Error!");
+  if (tl == tr) ReportGraphError(L"Critical Param Error!");
 
   auto sq = [&q](const AcGePoint2d& p) { return (q - p).lengthSqrd(); };
   const double tau = element.m_ParamTol;
@@ -294,6 +294,9 @@ int WeldIntersectionPoints(GridPointArray& records) {
 }
 
 int IntersectAllElements(ElementList& list) {
+  // A check tripped once tends to trip at every pair: one box per text (per
+  // run when the driver holds a scope for the run), the rest to the trace.
+  CGraphReportScope reports;
   ElementList points;
   MoveElementsOfType(list, PointType, points);
   if (list.empty()) {
@@ -343,7 +346,7 @@ int IntersectAllElements(ElementList& list) {
         if (own.empty()) {
           // A box that does not hold its own segments (non-finite data): the
           // value taken still leaves, so the walk ends.
-          ShowRunWarning(L"Critical Error #3367");
+          ReportGraphError(L"Critical Error #3367");
           own.push_back(*T.begin());
         } else {
           SortCandidates(candidates);

@@ -7,10 +7,12 @@
 #include <boost/geometry/algorithms/intersects.hpp>
 
 #include "cleanup_fixtures.h"
+#include "engine/graph_report.h"
 #include "engine/grouping.h"
 #include "engine/intersection.h"
 #include "engine/endpoint_fixing.h"
 #include "engine/status.h"
+#include "platform/win/message_box.h"
 
 using namespace cleanuptest;
 
@@ -121,6 +123,21 @@ TEST_F(Intersection, SizeClassesGrowByTwentyPercent) {
 
   ElementList empty;
   EXPECT_EQ(BuildTreeList(empty, trees, entries), StatusFailed);
+}
+
+// A coded box raised again and again within one run is shown once.
+TEST_F(Intersection, RepeatedErrorBoxShowsOncePerRun) {
+  win::TakeMessageBoxes();
+  {
+    CGraphReportScope run;
+    ElementList empty;
+    TreeList trees;
+    ElementEntryTable entries;
+    for (int i = 0; i < 3; ++i) BuildTreeList(empty, trees, entries);
+  }
+  const auto boxes = win::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes.front().text, L"Error 35-76");
 }
 
 TEST_F(Intersection, WeldMergesRecordsCloserThanTheTolerance) {
