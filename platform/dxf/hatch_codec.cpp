@@ -88,19 +88,27 @@ std::unique_ptr<AcGeCurve2d> ReadEdge(Cursor& c) {
                                              AcGeVector2d::kXAxis, !ccw);
     }
     case 3: {
+      // The angles of an elliptical edge are polar angles about its centre
+      // from the major axis, not parameters.
       const AcGePoint2d center = c.point(10);
       const AcGePoint2d m = c.point(11);
       const double ratio = c.real(40);
       const double a0 = c.real(50), a1 = c.real(51);
       const bool ccw = c.at(73) ? c.integer(73, 0, 1) != 0 : true;
       const AcGeVector2d major(m.x, m.y);
-      const double a = major.length();
+      const double a = major.length(), b = a * ratio;
       if (!(a > 0) || !(ratio > 0)) c.fail("an elliptical edge has no size");
       const AcGeVector2d u = major / a;
       const AcGeVector2d v = ccw ? AcGeVector2d(-u.y, u.x) : AcGeVector2d(u.y, -u.x);
-      const double start = a0 * kDxfDegree;
-      return std::make_unique<AcGeEllipArc2d>(center, u, v, a, a * ratio, start,
-                                              start + Sweep(a0, a1) * kDxfDegree);
+      auto param = [&](double degrees) {
+        const double t = degrees * kDxfDegree;
+        return std::atan2(a * std::sin(t), b * std::cos(t));
+      };
+      const double t0 = param(a0);
+      double t1 = param(a1);
+      if (Sweep(a0, a1) >= 360.0) t1 = t0 + 2 * kPi;
+      while (t1 <= t0) t1 += 2 * kPi;
+      return std::make_unique<AcGeEllipArc2d>(center, u, v, a, b, t0, t1);
     }
     case 4: {
       const int degree = static_cast<int>(c.integer(94, 1, nurbs::kMaxDegree));
@@ -236,12 +244,21 @@ void WriteEdge(DxfFieldWriter& out, const AcGeCurve2d& e) {
     case AcGe::kEllipArc2d: {
       const auto& el = static_cast<const AcGeEllipArc2d&>(e);
       const AcGeVector2d m = el.majorAxis() * el.majorRadius();
+      const double a = el.majorRadius(), b = el.minorRadius();
+      auto polar = [&](double t) {
+        double d = std::atan2(b * std::sin(t), a * std::cos(t)) / kDxfDegree;
+        return d < 0 ? d + 360.0 : d;
+      };
+      const double start = polar(iv.lowerBound());
+      double end = polar(iv.upperBound());
+      if (sweep >= 360.0 - 1e-9) end = start + 360.0;
+      while (end <= start) end += 360.0;
       out.integer(72, 3);
       out.point(10, el.center());
       out.point(11, AcGePoint2d(m.x, m.y));
-      out.real(40, el.minorRadius() / el.majorRadius());
-      out.real(50, iv.lowerBound() / kDxfDegree);
-      out.real(51, iv.upperBound() / kDxfDegree);
+      out.real(40, b / a);
+      out.real(50, start);
+      out.real(51, end);
       out.integer(73, el.isClockWise() ? 0 : 1);
       break;
     }

@@ -14,7 +14,11 @@
 #include "platform/dxf/document.h"
 #include "platform/dxf/dxf_in.h"
 #include "platform/dxf/dxf_out.h"
+#include "platform/ge/curve2d.h"
 #include "platform/ge/matrix3d.h"
+
+#include <cmath>
+#include <cstdio>
 #include "support/protocol_guard.h"
 
 namespace {
@@ -191,6 +195,63 @@ TEST_F(ChangedObjects, R12DrawingsKeepTheirForm) {
       ++circles;
   });
   EXPECT_EQ(circles, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The angles of an elliptical hatch edge are polar angles from the major
+// axis, not parameters: an edge from 30 to 150 degrees starts and ends on
+// those rays, and the line that closes the loop meets it there.
+TEST_F(ChangedObjects, EllipticalHatchEdgesRunBetweenPolarAngles) {
+  const double a = 4, b = 1;  // semi-axes
+  auto onRay = [&](double degrees) {
+    const double t = degrees * 3.14159265358979323846 / 180;
+    const double r = a * b / std::hypot(b * std::cos(t), a * std::sin(t));
+    return AcGePoint2d(r * std::cos(t), r * std::sin(t));
+  };
+  const AcGePoint2d p30 = onRay(30), p150 = onRay(150);
+  char line[200];
+  std::snprintf(line, sizeof line, "72\n1\n10\n%.17g\n20\n%.17g\n11\n%.17g\n21\n%.17g\n", p150.x, p150.y, p30.x, p30.y);
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+      "0\nHATCH\n5\n40\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n2\n"
+      "72\n3\n10\n0\n20\n0\n11\n4\n21\n0\n40\n0.25\n50\n30\n51\n150\n73\n1\n" + std::string(line) +
+      "97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n0\nEOF\n";
+  // Read, then moved and written anew, then read again: the edge runs
+  // between the same rays each time.
+  DxfReport report;
+  auto db = ReadDxfText(text, report);
+  ASSERT_TRUE(db) << report.error;
+  const AcGeVector2d shift(5, -2);
+  for (int pass = 0; pass < 2; ++pass) {
+    const AcGeVector2d offset = pass == 0 ? AcGeVector2d(0, 0) : shift;
+    int hatches = 0;
+    Change<AcDbHatch>(db->modelSpaceId(), [&](AcDbHatch& h) {
+      ++hatches;
+      int type = 0;
+      std::vector<const AcGeCurve2d*> edges;
+      std::vector<int> kinds;
+      ASSERT_EQ(h.getLoopAt(0, type, edges, kinds), Acad::eOk);
+      ASSERT_EQ(edges.size(), 2u);
+      AcGeInterval iv;
+      edges[0]->getInterval(iv);
+      EXPECT_TRUE(edges[0]->evalPoint(iv.lowerBound()).isEqualTo(p30 + offset, AcGeTol(1e-12, 1e-12))) << pass;
+      EXPECT_TRUE(edges[0]->evalPoint(iv.upperBound()).isEqualTo(p150 + offset, AcGeTol(1e-12, 1e-12))) << pass;
+      EXPECT_EQ(h.evaluateHatch(), Acad::eOk);
+      if (pass == 0) h.transformBy(AcGeMatrix3d::translation(AcGeVector3d(shift.x, shift.y, 0)));
+    });
+    EXPECT_EQ(hatches, 1);
+    if (pass == 1) break;
+    DxfReport w, again;
+    const std::string written = WriteDxfText(*db, w);
+    const auto records = RecordsOf(written, "HATCH");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(Pairs(records[0]).find(" 51=150.0 "), std::string::npos) << Pairs(records[0]);
+    db = ReadDxfText(written, again);
+    ASSERT_TRUE(db) << again.error;
+  }
 }
 
 }  // namespace
