@@ -455,11 +455,14 @@ void Reader::readTables(const Section& s) {
     }
     const std::string name(Trim(First(head, 2).value_or("")));
     std::size_t end = i + 1;
-    while (end < s.end && m_doc.records[end].type() != "ENDTAB") ++end;
+    // A table ends at its ENDTAB, or where the next one begins when it has none.
+    while (end < s.end && m_doc.records[end].type() != "ENDTAB" && m_doc.records[end].type() != "TABLE") ++end;
     const bool layers = name == "LAYER", blocks = name == "BLOCK_RECORD";
+    const bool closed = end < s.end && m_doc.records[end].type() == "ENDTAB";
+    const int line = head.firstLine();
     if (!layers && !blocks) {
-      for (std::size_t k = i; k <= end && k < s.end; ++k) raw(k);
-      i = end + 1;
+      for (std::size_t k = i; k < end + (closed ? 1 : 0); ++k) raw(k);
+      i = end + (closed ? 1 : 0);
       continue;
     }
     const AcDbObjectId table = layers ? m_db.layerTableId() : m_db.blockTableId();
@@ -479,9 +482,13 @@ void Reader::readTables(const Section& s) {
       }
     }
     m_items->push_back({Part::TableRecords, {}, table, {}});
-    if (end < s.end) raw(end);
-    else m_items->push_back({Part::Raw, DxfRawRecord("ENDTAB"), {}, {}});
-    i = end + 1;
+    if (closed) {
+      raw(end++);
+    } else {
+      m_report.note(line, "the " + name + " table has no ENDTAB");
+      m_items->push_back({Part::Raw, DxfRawRecord("ENDTAB"), {}, {}});
+    }
+    i = end;
   }
   raw(s.end);
 }
