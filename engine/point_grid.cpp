@@ -89,12 +89,44 @@ bool IsFinitePoint(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isf
 
 }  // namespace
 
-std::size_t PointGrid::CellKeyHash::operator()(const CellKey& k) const noexcept {
-  const auto c = static_cast<std::uint64_t>(k.col);
-  const auto r = static_cast<std::uint64_t>(k.row);
-  std::uint64_t h = c * 0x9E3779B97F4A7C15ull ^ (r + 0x632BE59BD9B4E019ull + (c << 6) + (c >> 2));
+std::size_t PointGrid::CellTable::Slot(const CellKey& k) const {
+  std::uint64_t h = static_cast<std::uint64_t>(k.col) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<std::uint64_t>(k.row) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
   h ^= h >> 31;
-  return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 29;
+  return static_cast<std::size_t>(h) & m_Mask;
+}
+
+void PointGrid::CellTable::Reserve(std::size_t cells) {
+  std::size_t capacity = 16;
+  while (capacity < 2 * cells) capacity *= 2;
+  m_Keys.assign(capacity, CellKey{0, 0});
+  m_Values.assign(capacity, npos);
+  m_Mask = capacity - 1;
+}
+
+std::size_t PointGrid::CellTable::FindOrAdd(const CellKey& key, std::size_t next, bool& added) {
+  for (std::size_t i = Slot(key);; i = (i + 1) & m_Mask) {
+    if (m_Values[i] == npos) {
+      m_Keys[i] = key;
+      m_Values[i] = next;
+      added = true;
+      return next;
+    }
+    if (m_Keys[i] == key) {
+      added = false;
+      return m_Values[i];
+    }
+  }
+}
+
+std::size_t PointGrid::CellTable::Find(const CellKey& key) const {
+  if (m_Values.empty()) return npos;
+  for (std::size_t i = Slot(key);; i = (i + 1) & m_Mask) {
+    if (m_Values[i] == npos) return npos;
+    if (m_Keys[i] == key) return m_Values[i];
+  }
 }
 
 PointGrid::PointGrid(GridPointArray& points) : m_Points(points) {
@@ -252,15 +284,16 @@ void PointGrid::MakeRadiusIndex(double r) {
   const std::size_t n = m_Points.size();
   std::vector<std::size_t> cellOf(n, none);
   std::vector<std::size_t> counts;
-  index.cells.reserve(n);
+  index.cells.Reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const AcGePoint2d p(m_Points[i].x, m_Points[i].y);
     if (!IsFinitePoint(p)) continue;  // never within a finite radius of anything
     const CellKey key{KeyCoordinate(p.x, index.cellSize), KeyCoordinate(p.y, index.cellSize)};
-    const auto [it, added] = index.cells.try_emplace(key, counts.size());
+    bool added = false;
+    const std::size_t cell = index.cells.FindOrAdd(key, counts.size(), added);
     if (added) counts.push_back(0);
-    cellOf[i] = it->second;
-    ++counts[it->second];
+    cellOf[i] = cell;
+    ++counts[cell];
   }
   index.starts.assign(counts.size() + 1, 0);
   for (std::size_t c = 0; c < counts.size(); ++c) index.starts[c + 1] = index.starts[c] + counts[c];
@@ -298,12 +331,13 @@ std::size_t PointGrid::QueryNear(const AcGePoint2d& q, double r, GridQueryResult
       const std::int64_t c1 = KeyCoordinate(q.x + reach, index.cellSize);
       const std::int64_t r0 = KeyCoordinate(q.y - reach, index.cellSize);
       const std::int64_t r1 = KeyCoordinate(q.y + reach, index.cellSize);
-      std::vector<std::size_t> found;
+      std::vector<std::size_t>& found = m_Found;
+      found.clear();
       for (std::int64_t col = c0; col <= c1; ++col) {
         for (std::int64_t row = r0; row <= r1; ++row) {
-          const auto it = index.cells.find(CellKey{col, row});
-          if (it == index.cells.end()) continue;
-          for (std::size_t k = index.starts[it->second]; k < index.starts[it->second + 1]; ++k) {
+          const std::size_t cell = index.cells.Find(CellKey{col, row});
+          if (cell == CellTable::npos) continue;
+          for (std::size_t k = index.starts[cell]; k < index.starts[cell + 1]; ++k) {
             const std::size_t i = index.records[k];
             if (AcGePoint2d(m_Points[i].x, m_Points[i].y).distanceTo(q) <= r) found.push_back(i);
           }

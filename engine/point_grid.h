@@ -21,7 +21,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include <boost/any.hpp>
@@ -107,15 +106,27 @@ class PointGrid {
     std::int64_t row;
     bool operator==(const CellKey&) const = default;
   };
-  struct CellKeyHash {
-    std::size_t operator()(const CellKey& k) const noexcept;
+  // Open addressing over the occupied cells: cell key -> cell number.
+  class CellTable {
+   public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    void Reserve(std::size_t cells);
+    // The number of the key's cell; a new key gets `next` and added is set.
+    std::size_t FindOrAdd(const CellKey& key, std::size_t next, bool& added);
+    std::size_t Find(const CellKey& key) const;
+
+   private:
+    std::size_t Slot(const CellKey& key) const;
+    std::vector<CellKey> m_Keys;
+    std::vector<std::size_t> m_Values;  // npos: free slot
+    std::size_t m_Mask = 0;
   };
   struct RadiusIndex {
-    double radius = 0.0;                         // the radius it was made for
-    double cellSize = 0.0;                       // a little wider than that radius
-    std::unordered_map<CellKey, std::size_t, CellKeyHash> cells;  // key -> cell number
-    std::vector<std::size_t> starts;             // cell number -> first entry; one more at the end
-    std::vector<std::size_t> records;            // array indexes, by cell, in array order
+    double radius = 0.0;                 // the radius it was made for
+    double cellSize = 0.0;               // a little wider than that radius
+    CellTable cells;
+    std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
+    std::vector<std::size_t> records;    // array indexes, by cell, in array order
   };
 
   std::optional<AcGePoint2d> QueryPoint(std::size_t q) const;
@@ -132,4 +143,5 @@ class PointGrid {
   double m_Height = 0.0;
   AcGePoint2d m_Origin;
   std::optional<RadiusIndex> m_Radius;
+  std::vector<std::size_t> m_Found;  // scratch of the near queries
 };

@@ -14,13 +14,6 @@ std::string_view Trim(std::string_view s) {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Finds the value of a header variable in the raw header record before decoding.
-std::string_view RawHeaderValue(const DxfRawRecord& header, std::string_view var) {
-  for (std::size_t i = 0; i + 1 < header.size(); ++i)
-    if (header.code(i) == 9 && Trim(header.value(i)) == var) return Trim(header.value(i + 1));
-  return {};
-}
-
 }  // namespace
 
 int DxfVersionNumber(std::string_view acadver) {
@@ -103,27 +96,20 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
   }
   doc.indexSections();
 
-  // Text encoding: R2007 and later are UTF-8; older files are in their code page
-  // unless the whole file is valid UTF-8 (a common mistake of other writers, and
-  // a code-page file with accents is hardly ever valid UTF-8).
+  // Text encoding: R2007 and later are UTF-8, older files are in their code
+  // page. Each value is decoded by itself, so that how one value reads does
+  // not depend on what else the file holds.
   std::string_view version, codePage;
   if (const Section* h = doc.section("HEADER")) {
-    version = RawHeaderValue(doc.records[h->begin], "$ACADVER");
-    codePage = RawHeaderValue(doc.records[h->begin], "$DWGCODEPAGE");
+    version = DxfHeaderValue(doc.records[h->begin], "$ACADVER", 1).value_or("");
+    codePage = DxfHeaderValue(doc.records[h->begin], "$DWGCODEPAGE", 3).value_or("");
   }
+  const bool utf8 = DxfVersionNumber(version) >= 1021 || doc.format.bom;
   bool known = true;
   auto page = DxfCodePage::ForName(codePage.empty() ? "ANSI_1252" : codePage, &known);
-  if (!known) report.note(0, "unknown code page \"" + std::string(codePage) + "\"; read as ANSI_1252");
-  const bool utf8Version = DxfVersionNumber(version) >= 1021 || doc.format.bom;
-  bool utf8 = utf8Version;
-  if (tok.sawNonAscii()) {
-    bool valid = IsValidUtf8(bytes.substr(0, tok.position()));
-    if (utf8Version && !valid)
-      report.note(0, "the text is not valid UTF-8; read as " + page->name());
-    utf8 = valid;
-  }
+  if (!known && !utf8) report.note(0, "unknown code page \"" + std::string(codePage) + "\"; read as ANSI_1252");
   doc.codePage = utf8 ? DxfCodePage::Utf8() : page;
-  if (tok.sawNonAscii() && !utf8) {
+  if (tok.sawNonAscii()) {
     for (DxfRawRecord& rec : doc.records) {
       bool plain = true;
       for (auto pair : rec)
@@ -160,12 +146,9 @@ const DxfDocument::Section* DxfDocument::section(std::string_view name) const {
   return nullptr;
 }
 
-bool DxfDocument::findHeaderVar(std::string_view var, std::size_t& record, std::size_t& first,
-                                std::size_t& last) const {
-  const Section* h = section("HEADER");
-  if (!h) return false;
-  record = h->begin;
-  const DxfRawRecord& r = records[record];
+namespace {
+// The index range of var's value pairs in the header record.
+bool FindHeaderVar(const DxfRawRecord& r, std::string_view var, std::size_t& first, std::size_t& last) {
   for (std::size_t i = 0; i < r.size(); ++i) {
     if (r.code(i) != 9 || Trim(r.value(i)) != var) continue;
     first = i + 1;
@@ -175,32 +158,40 @@ bool DxfDocument::findHeaderVar(std::string_view var, std::size_t& record, std::
   }
   return false;
 }
+}  // namespace
 
-std::optional<std::string_view> DxfDocument::header(std::string_view var, int code) const {
-  std::size_t rec, first, last;
-  if (!findHeaderVar(var, rec, first, last)) return std::nullopt;
+std::optional<std::string_view> DxfHeaderValue(const DxfRawRecord& r, std::string_view var, int code) {
+  std::size_t first, last;
+  if (!FindHeaderVar(r, var, first, last)) return std::nullopt;
   for (std::size_t i = first; i < last; ++i)
-    if (records[rec].code(i) == code) return Trim(records[rec].value(i));
+    if (r.code(i) == code) return Trim(r.value(i));
   return std::nullopt;
 }
 
-void DxfDocument::setHeader(std::string_view var, int code, std::string_view value) {
-  std::size_t rec, first, last;
-  if (!findHeaderVar(var, rec, first, last)) {
-    const Section* h = section("HEADER");
-    if (!h) return;
-    DxfRawRecord& r = records[h->begin];
+void SetDxfHeaderValue(DxfRawRecord& r, std::string_view var, int code, std::string_view value) {
+  std::size_t first, last;
+  if (!FindHeaderVar(r, var, first, last)) {
     r.add(9, var);
     r.add(code, value);
     return;
   }
-  DxfRawRecord& r = records[rec];
   for (std::size_t i = first; i < last; ++i)
     if (r.code(i) == code) {
       r.set(i, value);
       return;
     }
   r.insert(last, code, value);
+}
+
+std::optional<std::string_view> DxfDocument::header(std::string_view var, int code) const {
+  const Section* h = section("HEADER");
+  if (!h) return std::nullopt;
+  return DxfHeaderValue(records[h->begin], var, code);
+}
+
+void DxfDocument::setHeader(std::string_view var, int code, std::string_view value) {
+  const Section* h = section("HEADER");
+  if (h) SetDxfHeaderValue(records[h->begin], var, code, value);
 }
 
 std::string DxfDocument::version() const {

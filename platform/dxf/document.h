@@ -51,11 +51,13 @@ class DxfDocument {
 
   // $ACADVER ("AC1009" ... "AC1032"); "AC1009" when the file has no header.
   std::string version() const;
-
- private:
-  // The header record and the index range of var's value pairs in it.
-  bool findHeaderVar(std::string_view var, std::size_t& record, std::size_t& first, std::size_t& last) const;
 };
 
 // Ordering of $ACADVER strings ("AC1015" < "AC1032").
 int DxfVersionNumber(std::string_view acadver);
+
+// Header variables in the HEADER section record: the value of var for the
+// given group code, and setting it (the first pair with the code after the
+// variable, else a new pair; the variable itself is added when missing).
+std::optional<std::string_view> DxfHeaderValue(const DxfRawRecord& header, std::string_view var, int code);
+void SetDxfHeaderValue(DxfRawRecord& header, std::string_view var, int code, std::string_view value);

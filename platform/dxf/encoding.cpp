@@ -155,6 +155,8 @@ std::shared_ptr<const DxfCodePage> DxfCodePage::ForName(std::string_view dwgCode
 }
 
 std::string DxfCodePage::toUtf8(std::string_view bytes) const {
+  // UTF-8 files are taken as they are, bytes that start no character too:
+  // what the file holds is written back unchanged.
   if (m_utf8 || IsAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
@@ -248,18 +250,6 @@ char32_t NextUtf8(std::string_view s, std::size_t& i) {
   }
   i += static_cast<std::size_t>(len);
   return c;
-}
-
-bool IsValidUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t at = i;
-    if (NextUtf8(s, i) == 0xFFFD && !(i - at == 3 && s.substr(at, 3) == "\xEF\xBF\xBD")) return false;
-  }
-  return true;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -2,8 +2,9 @@
 // Text encodings of DXF files. Files from R2007 on are UTF-8; older ones are in
 // the code page that $DWGCODEPAGE names. Values are held as UTF-8 in memory and
 // written back in the file's own encoding, byte for byte where nothing changed:
-// a byte the code page does not define is held as U+F700 + byte and written back
-// as that byte, and a character the code page lacks is written as \U+XXXX.
+// a byte the code page does not define is held as U+F700 + byte and written
+// back as that byte, and a character it lacks is written as \U+XXXX. UTF-8
+// files are held as they are, a byte that starts no character included.
 
 #include <memory>
 #include <string>
@@ -36,7 +37,6 @@ class DxfCodePage {
 };
 
 bool IsAscii(std::string_view s);
-bool IsValidUtf8(std::string_view s);
 
 // Appends code point c as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);

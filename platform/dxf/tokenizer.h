@@ -25,8 +25,6 @@ class DxfTokenizer {
   bool crlf() const { return m_crlf; }
   bool sawNonAscii() const { return m_nonAscii; }
   int line() const { return m_line; }
-  // Bytes consumed so far.
-  std::size_t position() const { return m_pos; }
 
  private:
   bool nextLine(std::string_view& line);

@@ -1,6 +1,7 @@
 #include "platform/ed/builtin_actions.h"
 
 #include "platform/ed/input_point.h"
+#include "platform/ed/picture.h"
 #include "platform/ed/script_line.h"
 #include "platform/ed/selection_set.h"
 #include "platform/win/timer.h"
@@ -23,10 +24,17 @@ std::wstring Tick(std::wstring_view arguments) {
   return {};
 }
 
+std::wstring Png(std::wstring_view arguments) {
+  if (arguments.empty()) return L"!png expects a file name.";
+  std::wstring error;
+  if (!SaveModelSpacePicture(std::wstring(arguments), error)) return L"No picture: " + error;
+  return {};
+}
+
 }  // namespace
 
 std::vector<std::pair<std::wstring, ScriptAction>> BuiltinScriptActions() {
-  return {{L"hover", Hover}, {L"tick", Tick}, {L"select", SelectAtCommandPrompt}};
+  return {{L"hover", Hover}, {L"tick", Tick}, {L"select", SelectAtCommandPrompt}, {L"png", Png}};
 }
 
 }  // namespace ed

@@ -1,6 +1,6 @@
 #pragma once
-// The '!' lines the editor itself carries out: "!hover x,y", "!tick N" and
-// "!select ..." (see command_line.h).
+// The '!' lines the editor itself carries out: "!hover x,y", "!tick N",
+// "!select ..." and "!png FILE" (see command_line.h).
 
 #include <string>
 #include <utility>

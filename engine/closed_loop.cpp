@@ -1,0 +1,262 @@
+#include "engine/closed_loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+#include <boost/geometry/algorithms/area.hpp>
+#include <boost/geometry/algorithms/centroid.hpp>
+#include <boost/geometry/algorithms/envelope.hpp>
+#include <boost/geometry/algorithms/reverse.hpp>
+
+#include "engine/cancellation.h"
+#include "engine/graph_report.h"
+#include "engine/status.h"
+#include "engine/tolerance.h"
+#include "host/settings.h"
+#include "platform/ge/circ_arc2d.h"
+#include "platform/win/debug_output.h"
+
+namespace bg = boost::geometry;
+
+namespace {
+
+bool OptimizeBoundaryOn() { return GlobalSettings && GlobalSettings->m_optimize_boundary > 0; }
+
+bool Near(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) < m_SubFuzz; }
+
+AcGePoint3d To3d(const AcGePoint2d& p) { return AcGePoint3d(p.x, p.y, 0.0); }
+
+const AcGeCircArc2d* ArcCurve(const CTndElement& element) {
+  return dynamic_cast<const AcGeCircArc2d*>(element.GetCurve());
+}
+
+void Append(IndexedPointMap& points, const AcGePoint3d& p) {
+  const int key = points.empty() ? 0 : points.rbegin()->first + 1;
+  points.emplace(key, p);
+}
+
+void AppendArcPoints(const CTndElement& arc, const AcGePoint3d& departure, IndexedPointMap& points) {
+  DivisionPointMap division;
+  arc.GetDivisionPoints(m_DivPolygonLength, division);
+  if (division.empty()) return;
+  if (Near(departure, division.begin()->second)) {
+    for (auto it = division.begin(); it != std::prev(division.end()); ++it) Append(points, it->second);
+  } else {
+    for (auto it = division.rbegin(); it != std::prev(division.rend()); ++it) Append(points, it->second);
+  }
+}
+
+}  // namespace
+
+int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool& inKeyOrder) {
+  if (points.empty()) return StatusOk;
+  if (inKeyOrder) {
+    for (const auto& [key, p] : points) ring.push_back(AcGePoint2d(p.x, p.y));
+  } else {
+    for (auto it = points.rbegin(); it != points.rend(); ++it) ring.push_back(AcGePoint2d(it->second.x, it->second.y));
+  }
+  ring.push_back(ring.front());
+  return StatusOk;
+}
+
+int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) {
+  if (chain.size() < 2) {
+    if (chain.size() == 1) {
+      const CTndElement& element = chain.right.begin()->second.Element();
+      if (element.GetType() == ArcType) element.DiscretiseCircle(points);
+    }
+    return StatusOk;
+  }
+  const auto entries = ChainInStepOrder(chain);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const CTndBoundaryNode& entry = *entries[i].second;
+    const CTndElement& element = entry.Element();
+    const AcGePoint3d departure = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - entry.m_End));
+    const AcGePoint3d arrival = EdgeEndPoint(entry, entry.m_End);
+    switch (element.GetType()) {
+      case LineType:
+        Append(points, departure);
+        break;
+      case ArcType: {
+        // Arcs merged away after this one (or, for the last entry, before the
+        // first) make the arc run on to the next departure.
+        const bool last = i + 1 == entries.size();
+        const bool mergedAfter = last ? entries.front().first != 0.0f : entries[i + 1].first - entries[i].first > 1.0f;
+        if (!mergedAfter) {
+          AppendArcPoints(element, departure, points);
+          break;
+        }
+        const CTndBoundaryNode& following = *entries[last ? 0 : i + 1].second;
+        const AcGePoint3d end = EdgeEndPoint(following, static_cast<std::int16_t>(1 - following.m_End));
+        const CTndElement run(std::vector<AcGePoint3d>{departure, arrival, end});
+        AppendArcPoints(run, departure, points);
+        break;
+      }
+      case SplineType:
+      case EllipseType: {
+        std::deque<AcGePoint2d> samples;
+        element.GetSamplePoints(samples);
+        if (samples.size() < 2) {
+          char text[80];
+          std::snprintf(text, sizeof text, "\nPointDeque Size: %d, Type: %d", static_cast<int>(samples.size()),
+                        static_cast<int>(element.GetType()));
+          OutputDebugStringA(text);
+          ReportGraphError(L"Error 182-12");
+        } else if (Near(departure, To3d(samples.front()))) {
+          for (std::size_t k = 0; k + 1 < samples.size(); ++k) Append(points, To3d(samples[k]));
+        } else if (Near(arrival, To3d(samples.front()))) {
+          for (std::size_t k = samples.size() - 1; k > 0; --k) Append(points, To3d(samples[k]));
+        } else {
+          ReportGraphError(L"Error 182-11");
+        }
+        break;
+      }
+      default:  // circles and points add nothing
+        break;
+    }
+  }
+  return StatusOk;
+}
+
+void OptimizeLoopEdges(EdgeChain& chain, std::deque<ElementRef>& merged) {
+  if (chain.size() < 2) return;
+  const AcGeTol tol(m_MergeFuzz, m_MergeFuzz);
+  auto& steps = chain.right;
+  auto wrap = [&steps](auto it) { return it == steps.end() ? steps.begin() : it; };
+  auto a = steps.begin();
+  auto b = std::next(a);
+  while (a != steps.end()) {
+    const CTndBoundaryNode& ea = a->second;
+    const CTndBoundaryNode& eb = b->second;
+    bool merge = false;
+    const ElementType ta = ea.Element().GetType(), tb = eb.Element().GetType();
+    if (ta == LineType && tb == LineType) {
+      merge = EdgeEndDirection(ea, static_cast<std::int16_t>(1 - ea.m_End))
+                  .isCodirectionalTo(EdgeEndDirection(eb, static_cast<std::int16_t>(1 - eb.m_End)), tol);
+    } else if (ta == ArcType && tb == ArcType) {
+      const AcGeCircArc2d* ca = ArcCurve(ea.Element());
+      const AcGeCircArc2d* cb = ArcCurve(eb.Element());
+      merge = ca && cb && ca->center().distanceTo(cb->center()) < m_ElementalFuzz;
+    }
+    if (merge) {
+      merged.push_back(eb.m_Element);
+      const auto after = std::next(b);
+      steps.erase(b);
+      b = wrap(after);
+      if (b == a) break;
+    } else {
+      ++a;
+      b = wrap(std::next(b));
+    }
+    PollAbort();
+  }
+}
+
+AcGePoint2d RingInnerPoint(const LoopRing& ring, const BgBox& box) {
+  if (ring.empty()) return AcGePoint2d(0.0, 0.0);
+  // The horizontal through the box's middle, moved off the ring's vertices:
+  // a line along a side of the ring would give a "stretch" on the boundary.
+  const double h = MaxY(box) - MinY(box);
+  double y = 0.5 * (MinY(box) + MaxY(box));
+  for (const double f : {0.5, 0.4142135623730951, 0.5857864376269049, 0.3819660112501051, 0.6180339887498949,
+                         0.4472135954999579, 0.5527864045000421, 0.3090169943749474}) {
+    y = MinY(box) + f * h;
+    const bool onVertex = std::any_of(ring.begin(), ring.end(),
+                                      [y, h](const AcGePoint2d& p) { return std::fabs(p.y - y) <= 1e-9 * h; });
+    if (!onVertex) break;
+  }
+  std::vector<double> crossings;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    const AcGePoint2d& p = ring[i];
+    const AcGePoint2d& q = ring[i + 1];
+    if ((p.y > y) != (q.y > y)) crossings.push_back(p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y));
+  }
+  std::sort(crossings.begin(), crossings.end());
+  // Between the first crossing and the second the line runs inside; a vertex
+  // that only touches the line gives a stretch of no width, passed over.
+  for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+    if (crossings[i + 1] > crossings[i]) return AcGePoint2d(0.5 * (crossings[i] + crossings[i + 1]), y);
+  }
+  try {
+    AcGePoint2d c;
+    bg::centroid(ring, c);
+    if (std::isfinite(c.x) && std::isfinite(c.y)) return c;
+  } catch (const bg::centroid_exception&) {
+  }
+  return ring.front();
+}
+
+CTndClosedLoop::CTndClosedLoop(EdgeChain& chain) {
+  if (chain.size() < 2) {
+    ReportGraphError(L"Error 222-13");
+    return;
+  }
+  m_Chain.swap(chain);
+  FinishChainLoop();
+}
+
+void CTndClosedLoop::FinishChainLoop() {
+  IndexedPointMap points;
+  LoopToPoints(m_Chain, points);
+  // The walk runs clockwise, so the ring, against the walk, runs counter-clockwise.
+  CopyOrderedPoints(points, m_Polygon.outer(), false);
+  if (OptimizeBoundaryOn()) OptimizeLoopEdges(m_Chain, m_MergedElements);
+  m_Area = bg::area(m_Polygon);
+  if (!m_Polygon.outer().empty()) m_Box = bg::return_envelope<BgBox>(m_Polygon.outer());
+  m_InnerPoint = RingInnerPoint(m_Polygon.outer(), m_Box);
+}
+
+CTndClosedLoop::CTndClosedLoop(CTndElement* element) {
+  if (!element || !element->IsClosed()) return;
+  m_SourceElement = element;
+  LoopRing& ring = m_Polygon.outer();
+  if (element->GetType() == CircleType) {
+    IndexedPointMap points;
+    element->DiscretiseCircle(points);
+    if (points.empty()) OutputDebugStringA("\nCritical Error TmpPointMap!");
+    CopyOrderedPoints(points, ring, true);
+    const AcGeCircArc2d* circle = ArcCurve(*element);
+    const double r = circle ? circle->radius() : 0.0;
+    m_Area = r * r * 3.141592653589793;
+    if (circle) m_InnerPoint = circle->center();
+    m_Box = element->GetExtents();
+    return;
+  }
+  std::deque<AcGePoint2d> samples;
+  element->GetSamplePoints(samples);
+  if (samples.empty()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Type: %d", static_cast<int>(element->GetType()));
+    OutputDebugStringA(text);
+    ReportGraphError(L"Critical Error 222-13.2");
+  } else {
+    ring.assign(samples.begin(), samples.end());
+    bg::correct(m_Polygon);  // closes the rings and turns them the right way round
+  }
+  m_Area = bg::area(m_Polygon);
+  m_InnerPoint = ring.empty() ? AcGePoint2d(0.0, 0.0) : RingInnerPoint(ring, bg::return_envelope<BgBox>(ring));
+  m_Box = element->GetExtents();
+}
+
+CTndClosedLoop::CTndClosedLoop(const CTndClosedLoop& other)
+    : m_Chain(other.m_Chain),
+      m_Polygon(other.m_Polygon),
+      m_IslandOutlines(other.m_IslandOutlines),
+      m_SourceElement(other.m_SourceElement),
+      m_Area(other.m_Area),
+      m_InnerPoint(other.m_InnerPoint),
+      m_Box(other.m_Box),
+      m_MergedElements(other.m_MergedElements),
+      m_Output(other.m_Output),
+      m_IslandOutlineFault(other.m_IslandOutlineFault) {}
+
+CTndClosedLoop& CTndClosedLoop::operator=(const CTndClosedLoop& other) {
+  if (this != &other) {
+    CTndClosedLoop copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}

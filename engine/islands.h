@@ -1,0 +1,43 @@
+#pragma once
+// Relations between the loops of a run: which loops lie directly inside which
+// (islands), the outlines of groups of touching islands, the largest loops
+// whose boundaries do not meet (for the outer-area display), and the parts of
+// a graph that lie inside loops already found.
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include <boost/geometry/index/rtree.hpp>
+
+#include "engine/closed_loop.h"
+#include "engine/node_graph.h"
+
+// Loops by box, for "which loops may hold this point".
+class CLoopLocator {
+ public:
+  CLoopLocator() = default;
+  explicit CLoopLocator(const LoopList& loops);
+  void Insert(LoopList::const_iterator loop);
+  // A loop whose polygon holds the point strictly inside.
+  bool StrictlyInsideAny(const AcGePoint2d& point) const;
+
+ private:
+  using Value = std::pair<BgBox, LoopList::const_iterator>;
+  boost::geometry::index::rtree<Value, boost::geometry::index::quadratic<16, 4>> m_Tree;
+};
+
+// Sorts the loops by area, smallest first, and gives every loop the loops whose
+// inner point lies strictly inside it and that no smaller loop holds.
+// StatusFailed for an empty list or with island detection off.
+int FindIslands(LoopList& loops);
+// One outline per group of touching islands of the loop; parts of the islands'
+// graph inside an outline already traced get none.
+int BuildIslandOutlines(CTndClosedLoop& loop);
+// Largest first: a loop is picked unless a larger picked loop overlaps,
+// touches, holds or lies inside it. Output flags are all false afterwards.
+int SelectDisjointLoops(LoopList& candidates, std::deque<LoopRef>& picked);
+// Erases the connected parts of the map that lie inside one of the loops,
+// taken in turn from the part of the smallest node id.
+int RemoveEnclosedComponents(NodeMap& map, const LoopList& loops);
+int RemoveEnclosedComponents(NodeMap& map, const CLoopLocator& loops);

@@ -1,0 +1,279 @@
+#include "engine/loop_tracing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <numbers>
+#include <set>
+#include <vector>
+
+#include "engine/cancellation.h"
+#include "engine/graph_report.h"
+#include "engine/status.h"
+#include "engine/tolerance.h"
+#include "platform/win/debug_output.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Tangents closer than this (radians) leave a node together; their bending
+// decides their order.
+constexpr double kTangentTie = 1e-9;
+
+struct Ranked {
+  const CTndBoundaryNode* entry;
+  double angle;      // counter-clockwise from the reference, in (-tie, 2 pi - tie]
+  double curvature;  // of the edge as it leaves the node
+};
+
+// The entries of a node in counter-clockwise order of their leave tangents,
+// starting at the reference direction. Entries that leave along one tangent
+// are ordered by how far they bend counter-clockwise. Those that leave along
+// the reference itself come first when they bend at least as far
+// counter-clockwise as the reference edge does (pivot), last otherwise.
+std::vector<Ranked> RankEntries(const NodeSet& set, const AcGeVector3d& reference, double pivot) {
+  std::vector<Ranked> ranked;
+  ranked.reserve(set.size());
+  for (const CTndBoundaryNode& b : set) {
+    const CTndEdgeLeave leave = EdgeEndLeave(b, static_cast<std::int16_t>(1 - b.m_End));
+    double a = reference.angleTo(leave.tangent, AcGeVector3d::kZAxis);
+    if (a > kTwoPi - kTangentTie) a -= kTwoPi;
+    ranked.push_back(Ranked{&b, a, leave.curvature});
+  }
+  // The set is in element-id order, so a stable sort keeps ids as the last key.
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) { return x.angle < y.angle; });
+  std::size_t firstGroupEnd = 0;
+  for (std::size_t first = 0; first < ranked.size();) {
+    std::size_t last = first + 1;
+    while (last < ranked.size() && ranked[last].angle - ranked[last - 1].angle <= kTangentTie) ++last;
+    if (last - first > 1) {
+      std::stable_sort(ranked.begin() + first, ranked.begin() + last,
+                       [](const Ranked& x, const Ranked& y) { return x.curvature < y.curvature; });
+    }
+    if (first == 0) firstGroupEnd = last;
+    first = last;
+  }
+  if (!ranked.empty() && std::fabs(ranked[0].angle) <= kTangentTie) {
+    // Along the reference: those bending less than the pivot lie just
+    // clockwise of it, at the far end of the turn.
+    const auto groupEnd = ranked.begin() + firstGroupEnd;
+    const auto split =
+        std::stable_partition(ranked.begin(), groupEnd, [pivot](const Ranked& r) { return !(r.curvature < pivot); });
+    std::rotate(split, groupEnd, ranked.end());
+  }
+  return ranked;
+}
+
+bool Reverse(const NodeMap& map, const CTndBoundaryNode& entry, CTndBoundaryNode& reverse) {
+  const auto node = map.find(entry.m_NodeId);
+  if (node == map.end()) {
+    ReportGraphError(L"Internal Error #131-1");
+    return false;
+  }
+  const auto it = node->second.find(entry);
+  if (it == node->second.end()) {
+    ReportGraphError(L"Internal Error #138-1");
+    return false;
+  }
+  reverse = *it;
+  return true;
+}
+
+// The leftmost bulge still in the graph, when it lies left of the leftmost node.
+const CTndLeftBulge* LeftBulge(const NodeMap& map, double leftmostNodeX) {
+  while (map.m_FirstBulge < map.m_Bulges.size()) {
+    const CTndLeftBulge& bulge = map.m_Bulges[map.m_FirstBulge];
+    const auto node = map.find(bulge.startNode);
+    CTndBoundaryNode probe;
+    probe.m_Element = bulge.element;
+    if (node != map.end() && node->second.count(probe) != 0) break;
+    ++map.m_FirstBulge;
+  }
+  if (map.m_FirstBulge == map.m_Bulges.size()) return nullptr;
+  const CTndLeftBulge& bulge = map.m_Bulges[map.m_FirstBulge];
+  const double slack = std::max(m_ElementalFuzz, 1e-12 * (std::fabs(leftmostNodeX) + 1.0));
+  return bulge.point.x < leftmostNodeX - slack ? &bulge : nullptr;
+}
+
+}  // namespace
+
+int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival, CTndBoundaryNode& departure) {
+  if (map.empty()) {
+    ReportGraphError(L"Internal Error #107");
+    return StatusFailed;
+  }
+  if (direction != OuterDirection && direction != FaceDirection) return StatusFailed;
+  const auto n = map.begin();
+  if (n->second.empty()) {
+    ReportGraphError(L"Internal Error #119-1");
+    return StatusFailed;
+  }
+  const CTndBoundaryNode& any = *n->second.begin();
+  const double nodeX = EdgeEndPoint(any, static_cast<std::int16_t>(1 - any.m_End)).x;
+
+  if (const CTndLeftBulge* bulge = LeftBulge(map, nodeX)) {
+    // Nothing lies west of the bulge's leftmost point: walking the edge
+    // upwards through it has the outside on its left.
+    const auto tail = map.find(bulge->forwardIsNorth ? bulge->startNode : bulge->endNode);
+    if (tail == map.end() || tail->second.size() < 2) return StatusFailed;
+    CTndBoundaryNode probe;
+    probe.m_Element = bulge->element;
+    const auto out = tail->second.find(probe);
+    if (out == tail->second.end()) return StatusFailed;
+    const CTndEdgeLeave leave = EdgeEndLeave(*out, static_cast<std::int16_t>(1 - out->m_End));
+    const std::vector<Ranked> ranked = RankEntries(tail->second, leave.tangent, leave.curvature);
+    // The walk comes back over the departure's neighbour on the side of the
+    // face it traces: counter-clockwise next for the outside, previous for a face.
+    const std::size_t n = ranked.size();
+    std::size_t k = 0;
+    while (k < n && ranked[k].entry->ElementId() != out->ElementId()) ++k;
+    if (k == n) return StatusFailed;
+    const CTndBoundaryNode& closer = *ranked[direction == OuterDirection ? (k + 1) % n : (k + n - 1) % n].entry;
+    CTndBoundaryNode back;
+    if (!Reverse(map, closer, back)) return StatusFailed;
+    arrival = back;
+    departure = *out;
+    return StatusOk;
+  }
+
+  // Start angles from due west: down pi/2, right pi, up 3 pi/2.
+  const std::vector<Ranked> ranked = RankEntries(n->second, AcGeVector3d(-1.0, 0.0, 0.0), 0.0);
+  if (ranked.size() < 2) return StatusFailed;
+  const CTndBoundaryNode& out = *ranked.back().entry;
+  const CTndBoundaryNode& closer = direction == OuterDirection ? *ranked.front().entry : *ranked[ranked.size() - 2].entry;
+  CTndBoundaryNode back;
+  if (!Reverse(map, closer, back)) return StatusFailed;
+  arrival = back;
+  departure = out;
+  return StatusOk;
+}
+
+int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int direction, CTndBoundaryNode& next) {
+  const auto v = map.find(current.m_NodeId);
+  if (v == map.end()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "\nErr TrueNode: %i", current.m_NodeId);
+    OutputDebugStringA(text);
+    ReportGraphError(L"Internal Error #108");
+    return StatusMissing;
+  }
+  if (v->second.empty()) return StatusMissing;
+  const CTndEdgeLeave back = EdgeEndLeave(current, current.m_End);
+  const std::vector<Ranked> ranked = RankEntries(v->second, back.tangent, back.curvature);
+  auto isWayBack = [&](const Ranked& r) { return r.entry->ElementId() == current.ElementId(); };
+
+  if (direction == OuterDirection) {
+    const Ranked* pick = &ranked.back();
+    if (isWayBack(*pick) && ranked.size() > 1) pick = &ranked[ranked.size() - 2];
+    next = *pick->entry;
+    return StatusOk;
+  }
+  const Ranked* pick = &ranked.front();
+  if (isWayBack(*pick)) {
+    if (ranked.size() > 1) pick = &ranked[1];
+  } else {
+    OutputDebugStringA("\nError-55-01");
+  }
+  next = *pick->entry;
+  return StatusOk;
+}
+
+int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& lasso, CTndBoundaryNode& closing) {
+  chain.clear();
+  lasso = false;
+  CTndBoundaryNode arrival, departure;
+  if (ChooseStartEdge(map, direction, arrival, departure) != StatusOk) return StatusFailed;
+  chain.insert(ChainEntry(arrival, 0.0f));
+  if (!chain.insert(ChainEntry(departure, 1.0f)).second) {
+    chain.clear();  // one edge both ways: no walk
+    return StatusFailed;
+  }
+
+  CTndBoundaryNode current = departure;
+  float step = 2.0f;
+  for (;;) {
+    CTndBoundaryNode next;
+    if (ChooseNextEdge(map, current, direction, next) != StatusOk) {
+      closing = current;
+      chain.clear();
+      lasso = true;
+      return StatusOk;
+    }
+    if (!chain.insert(ChainEntry(next, step)).second) {
+      const auto repeated = chain.left.find(next);
+      if (repeated->second != 0.0f) {
+        closing = repeated->first;
+        const float upTo = repeated->second;
+        chain.right.erase(chain.right.begin(), chain.right.upper_bound(upTo));
+        lasso = true;
+      }
+      return StatusOk;
+    }
+    current = next;
+    step += 1.0f;
+    PollAbort();
+  }
+}
+
+int RemoveLoopEdges(NodeMap& map, const EdgeChain& chain) {
+  if (chain.empty()) {
+    ReportGraphError(L"Internal Error #338");
+    return StatusOk;
+  }
+  try {
+    std::vector<NodeIterator> touched;
+    for (auto it = chain.right.begin(); it != chain.right.end(); ++it) {
+      const CTndBoundaryNode& entry = it->second;
+      if (entry.m_Link.empty()) {
+        OutputDebugStringA("\nNode Error 112");
+        continue;
+      }
+      NodeIterator x;
+      if (LinkedNode(entry.m_Link, x)) ClearNodeEdges(map, x, touched);
+      PollAbort();
+    }
+    PruneDeadEndsAt(map, touched);
+  } catch (const tnd_exception&) {
+    ClearNodeMap(map);
+    throw;
+  } catch (...) {
+    ReportGraphError(L"Internal Error #336");
+  }
+  return StatusOk;
+}
+
+bool IsPointInLoop(const IndexedPointMap& points, const AcGePoint3d& p) {
+  bool inside = false;
+  if (points.empty()) return false;
+  auto j = std::prev(points.end());
+  for (auto i = points.begin(); i != points.end(); j = i++) {
+    const AcGePoint3d& pi = i->second;
+    const AcGePoint3d& pj = j->second;
+    if ((pi.y > p.y) != (pj.y > p.y)) {
+      const double x = (p.y - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x;
+      if (x > p.x) inside = !inside;
+    }
+  }
+  return inside;
+}
+
+bool ExtractConnectedNodes(NodeMap& map) {
+  if (map.empty()) return false;
+  const std::size_t before = map.size();
+  std::deque<std::int32_t> queue{map.begin()->first};
+  std::set<std::int32_t> visited;
+  while (!queue.empty()) {
+    const auto node = map.find(queue.front());
+    if (node != map.end()) {
+      for (const CTndBoundaryNode& b : node->second) {
+        if (!visited.count(b.m_NodeId)) queue.push_back(b.m_NodeId);
+      }
+      visited.insert(node->first);
+      map.erase(node);
+    }
+    queue.pop_front();
+    if (map.empty()) queue.clear();
+  }
+  return map.size() < before;
+}

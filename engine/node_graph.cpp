@@ -1,0 +1,429 @@
+#include "engine/node_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "engine/cancellation.h"
+#include "engine/graph_report.h"
+#include "engine/point_grid.h"
+#include "engine/status.h"
+#include "engine/tolerance.h"
+#include "platform/ge/curve2d.h"
+#include "platform/ge/interval.h"
+#include "platform/win/debug_output.h"
+
+namespace {
+
+void Trace(const char* format, int value) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, value);
+  OutputDebugStringA(text);
+}
+
+bool IsFinite(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The entry of the same element in the set of the node it names; end() of that
+// set, or a null node, when there is none.
+NodeSet::iterator ReverseEntry(NodeMap& map, const CTndBoundaryNode& entry, NodeIterator& node) {
+  node = map.find(entry.m_NodeId);
+  if (node == map.end()) return {};
+  return node->second.find(entry);
+}
+
+// ---- leftmost bulges
+
+AcGePoint2d CurvePoint(const AcGeCurve2d& curve, double t) { return curve.evalPoint(t); }
+
+// The point of the curve farthest left, refined around the leftmost of a set of
+// parameters by a ternary search on x.
+bool LeftmostOnCurve(const CTndElement& element, double& param, AcGePoint2d& point) {
+  const AcGeCurve2d* curve = element.GetCurve();
+  if (!curve) return false;
+  AcGeInterval iv;
+  curve->getInterval(iv);
+  const double lo = iv.lowerBound(), hi = iv.upperBound();
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return false;
+
+  std::vector<double> params;
+  for (const CTndSample& s : element.m_Samples) params.push_back(s.m_Param);
+  constexpr int kSteps = 32;
+  for (int i = 0; i <= kSteps; ++i) params.push_back(lo + (hi - lo) * i / kSteps);
+  std::sort(params.begin(), params.end());
+  params.erase(std::unique(params.begin(), params.end()), params.end());
+
+  std::size_t best = 0;
+  double bestX = CurvePoint(*curve, params[0]).x;
+  for (std::size_t i = 1; i < params.size(); ++i) {
+    const double x = CurvePoint(*curve, params[i]).x;
+    if (x < bestX) {
+      bestX = x;
+      best = i;
+    }
+  }
+  double a = params[best == 0 ? 0 : best - 1];
+  double b = params[std::min(best + 1, params.size() - 1)];
+  for (int k = 0; k < 100 && b - a > 1e-15 * (std::fabs(a) + std::fabs(b) + 1.0); ++k) {
+    const double m1 = a + (b - a) / 3.0, m2 = b - (b - a) / 3.0;
+    if (CurvePoint(*curve, m1).x < CurvePoint(*curve, m2).x) b = m2;
+    else a = m1;
+  }
+  param = 0.5 * (a + b);
+  point = CurvePoint(*curve, param);
+  if (bestX < point.x) {
+    param = params[best];
+    point = CurvePoint(*curve, param);
+  }
+  return IsFinite(point);
+}
+
+bool RunsNorth(const AcGeCurve2d& curve, double t) {
+  AcGeVector2d d[1];
+  curve.evalPoint(t, 1, d);
+  const double len = std::hypot(d[0].x, d[0].y);
+  if (len > 0.0 && std::fabs(d[0].y) > 1e-9 * len) return d[0].y > 0.0;
+  AcGeInterval iv;
+  curve.getInterval(iv);
+  const double h = 1e-4 * (iv.upperBound() - iv.lowerBound());
+  const double t0 = std::max(iv.lowerBound(), t - h), t1 = std::min(iv.upperBound(), t + h);
+  return curve.evalPoint(t1).y >= curve.evalPoint(t0).y;
+}
+
+void FindLeftBulges(NodeMap& map) {
+  map.m_Bulges.clear();
+  map.m_FirstBulge = 0;
+  for (auto& [id, set] : map) {
+    for (const CTndBoundaryNode& entry : set) {
+      if (entry.m_End != 1) continue;  // each edge once, at its start node
+      const CTndElement& element = entry.Element();
+      const ElementType type = element.GetType();
+      if (type != ArcType && type != SplineType && type != EllipseType) continue;
+      const double endX = std::min(EdgeEndPoint(entry, 0).x, EdgeEndPoint(entry, 1).x);
+      const double slack = std::max(m_ElementalFuzz, 1e-12 * (std::fabs(endX) + 1.0));
+      if (!(MinX(element.GetExtents()) < endX - slack)) continue;  // most curves: their box says no
+      double t = 0.0;
+      AcGePoint2d p;
+      if (!LeftmostOnCurve(element, t, p) || !(p.x < endX - slack)) continue;
+      map.m_Bulges.push_back(CTndLeftBulge{p, entry.m_Element, id, entry.m_NodeId, RunsNorth(*element.GetCurve(), t)});
+    }
+  }
+  std::stable_sort(map.m_Bulges.begin(), map.m_Bulges.end(),
+                   [](const CTndLeftBulge& a, const CTndLeftBulge& b) { return a.point.x < b.point.x; });
+}
+
+}  // namespace
+
+std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const EdgeChain& chain) {
+  std::vector<std::pair<float, const CTndBoundaryNode*>> entries;
+  entries.reserve(chain.size());
+  // (Structured bindings would name a relation's left and right, whatever the view.)
+  for (auto it = chain.right.begin(); it != chain.right.end(); ++it) entries.emplace_back(it->first, &it->second);
+  return entries;
+}
+
+bool LinkedNode(const boost::any& link, NodeIterator& node) {
+  const NodeIterator* held = boost::any_cast<NodeIterator>(&link);
+  if (!held) return false;
+  node = *held;
+  return true;
+}
+
+NodeMap BuildNodeGraph(const ElementList& elements) {
+  NodeMap map;
+  if (elements.empty()) return map;
+
+  std::vector<ElementEnd> ends;
+  GridPointArray records;
+  std::deque<AcGePoint2d> points;
+  for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
+    const CTndElement* element = *it;
+    // An element without two finite end points cannot be an edge: it is left
+    // out (a NaN would also break the ordering of the records below).
+    if (!element || element->GetEndPoints(points) != StatusOk || points.size() < 2 || !IsFinite(points.front()) ||
+        !IsFinite(points.back())) {
+      Trace("\n--- Element Type: %d", element ? element->GetType() : -1);
+      continue;
+    }
+    records.push_back(GridPoint{points.front().x, points.front().y, ends.size()});
+    ends.emplace_back(-1, it, std::int16_t{0});
+    records.push_back(GridPoint{points.back().x, points.back().y, ends.size()});
+    ends.emplace_back(-1, it, std::int16_t{1});
+  }
+  if (records.empty()) return map;
+
+  std::stable_sort(records.begin(), records.end(), [](const GridPoint& a, const GridPoint& b) {
+    return PointXYLess()(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
+  });
+
+  try {
+    PointGrid grid(records);
+    std::int32_t c = 0;
+    GridQueryResult found;
+    for (const GridPoint& record : records) {
+      ElementEnd& seed = ends[boost::any_cast<std::size_t>(record.payload)];
+      if (seed.get<0>() == -1) {
+        grid.QueryNear(AcGePoint2d(record.x, record.y), m_ElementalFuzz, found);
+        for (GridPoint* match : found) {
+          ElementEnd& end = ends[boost::any_cast<std::size_t>(match->payload)];
+          if (end.get<0>() == -1) end.get<0>() = c;
+        }
+        seed.get<0>() = c;  // also when the query came back empty
+        ++c;
+      }
+      PollAbort();
+    }
+
+    // The two ends of an element sit next to each other in the list.
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+      const ElementEnd& start = ends[k];
+      const ElementEnd& end = ends[k + 1];
+      if (start.get<0>() == end.get<0>()) {
+        OutputDebugStringA("\nCriticalNode Error1!");
+        PollAbort();
+        continue;
+      }
+      const NodeIterator s = map.try_emplace(start.get<0>()).first;
+      s->second.insert(CTndBoundaryNode(ElementEnd(end.get<0>(), end.get<1>(), 1), s));
+      const NodeIterator e = map.try_emplace(end.get<0>()).first;
+      e->second.insert(CTndBoundaryNode(ElementEnd(start.get<0>(), start.get<1>(), 0), e));
+      PollAbort();
+    }
+  } catch (const tnd_exception&) {
+    ClearNodeMap(map);
+    throw;
+  }
+
+  RemoveSelfEdges(map);
+  PruneDeadEnds(map);
+  FindLeftBulges(map);
+  return map;
+}
+
+NodeMap CopyNodeMap(const NodeMap& source) {
+  NodeMap copy;
+  copy.m_Bulges = source.m_Bulges;
+  copy.m_FirstBulge = source.m_FirstBulge;
+  for (const auto& [id, set] : source) {
+    const NodeIterator node = copy.try_emplace(copy.end(), id);
+    for (const CTndBoundaryNode& entry : set) {
+      NodeIterator old;
+      if (!LinkedNode(entry.m_Link, old)) continue;  // no node to refer to: dropped
+      const NodeIterator target = old->first == id ? node : copy.find(old->first);
+      if (target == copy.end()) {
+        ReportGraphError(L"Critical Node Error!");
+        continue;
+      }
+      CTndBoundaryNode moved(entry);
+      moved.m_Link = target;
+      node->second.insert(node->second.end(), std::move(moved));
+    }
+  }
+  return copy;
+}
+
+int ClearNodeMap(NodeMap& map) {
+  map.clear();
+  map.m_Bulges.clear();
+  map.m_FirstBulge = 0;
+  return StatusOk;
+}
+
+int RemoveSelfEdges(NodeMap& map) {
+  for (auto& [id, set] : map) {
+    for (auto it = set.begin(); it != set.end();) {
+      if (it->m_NodeId == id) it = set.erase(it);
+      else ++it;
+    }
+    PollAbort();
+  }
+  return StatusOk;
+}
+
+int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
+  if (map.empty()) return StatusOk;
+  for (;;) {
+    NodeSet& set = x->second;
+    if (set.empty()) {
+      removal.insert(x);
+      break;
+    }
+    if (set.size() >= 2) break;
+    const CTndBoundaryNode b = *set.begin();
+    NodeIterator y;
+    const NodeSet::iterator back = ReverseEntry(map, b, y);
+    if (y == map.end()) {
+      ReportGraphError(L"Internal Error #116-1");
+      break;
+    }
+    if (back == y->second.end()) {
+      Trace("\nNode size: <%d>", static_cast<int>(y->second.size()));
+      ReportGraphError(L"Internal Error #115-1");
+      break;
+    }
+    set.clear();
+    removal.insert(x);
+    y->second.erase(back);
+    x = y;
+  }
+  return StatusOk;
+}
+
+namespace {
+
+void EraseListed(NodeMap& map, const NodeRemovalSet& removal) {
+  for (const NodeIterator& node : removal) map.erase(node);
+}
+
+// Chains from the given nodes, then the emptied nodes leave the map; the nodes
+// listed are erased even when the pass ends on an error.
+template <class Starts>
+int PruneFrom(NodeMap& map, const Starts& starts) {
+  NodeRemovalSet removal;
+  try {
+    for (const NodeIterator& node : starts) {
+      PruneDeadEndChain(map, node, removal);
+      PollAbort();
+    }
+  } catch (const tnd_exception&) {
+    ClearNodeMap(map);
+    throw;
+  } catch (...) {
+    ReportGraphError(L"Internal Error #122");
+  }
+  EraseListed(map, removal);
+  return StatusOk;
+}
+
+struct AllNodes {
+  NodeMap& map;
+  struct iterator {
+    NodeIterator it;
+    const NodeIterator& operator*() const { return it; }
+    iterator& operator++() {
+      ++it;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return it != o.it; }
+  };
+  iterator begin() const { return {map.begin()}; }
+  iterator end() const { return {map.end()}; }
+};
+
+}  // namespace
+
+int PruneDeadEnds(NodeMap& map) { return PruneFrom(map, AllNodes{map}); }
+
+int PruneDeadEndsAt(NodeMap& map, const std::vector<NodeIterator>& touched) {
+  // Each node once, in id order, as the whole-graph pass would meet them.
+  NodeRemovalSet starts(touched.begin(), touched.end());
+  return PruneFrom(map, starts);
+}
+
+void RemoveEdge(NodeMap& map, const boost::any& from, const CTndBoundaryNode& edge) {
+  NodeIterator f, t;
+  if (map.empty() || !LinkedNode(from, f) || !LinkedNode(edge.m_Link, t)) return;
+  if (t == f) t = map.find(edge.m_NodeId);
+  const bool haveT = t != map.end();
+  if (!haveT) {
+    ReportGraphError(L"Internal Error #131-2");
+  } else {
+    t->second.erase(edge);
+  }
+  if (f->second.erase(edge) == 0) ReportGraphError(L"Internal Error #131-3");
+
+  std::vector<NodeIterator> touched{f};
+  if (haveT) touched.push_back(t);
+  PruneDeadEndsAt(map, touched);
+}
+
+void ClearNodeEdges(NodeMap& map, NodeIterator node, std::vector<NodeIterator>& touched) {
+  touched.push_back(node);
+  NodeSet& set = node->second;
+  while (!set.empty()) {
+    NodeIterator y;
+    const NodeSet::iterator back = ReverseEntry(map, *set.begin(), y);
+    if (y == map.end()) {
+      ReportGraphError(L"Internal Error #334");
+    } else {
+      if (back == y->second.end()) ReportGraphError(L"Internal Error #335");
+      else y->second.erase(back);
+      touched.push_back(y);
+    }
+    set.erase(set.begin());
+  }
+}
+
+void RemoveNodeEdges(NodeMap& map, NodeIterator node) {
+  std::vector<NodeIterator> touched;
+  ClearNodeEdges(map, node, touched);
+  PruneDeadEndsAt(map, touched);
+}
+
+AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector) {
+  const CTndElement& element = entry.Element();
+  if (element.GetType() == PointType) {
+    const AcGePoint2d* p = element.GetPoint();
+    return p ? AcGePoint3d(p->x, p->y, 0.0) : AcGePoint3d::kOrigin;
+  }
+  const AcGeCurve2d* curve = element.GetCurve();
+  if (!curve || (selector != 0 && selector != 1)) return AcGePoint3d::kOrigin;
+  AcGeInterval iv(1e-12);
+  curve->getInterval(iv);
+  const AcGePoint2d p = curve->evalPoint(selector == 0 ? iv.lowerBound() : iv.upperBound());
+  return AcGePoint3d(p.x, p.y, 0.0);
+}
+
+AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t& selector) {
+  const AcGePoint3d from = EdgeEndPoint(entry, selector);
+  const CTndElement& element = entry.Element();
+  AcGePoint3d to = AcGePoint3d::kOrigin;
+  if (selector == 0 || selector == 1) {
+    switch (element.GetType()) {
+      case LineType:
+        to = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - selector));
+        break;
+      case ArcType:
+      case SplineType:
+      case EllipseType:
+        if (const AcGeCurve2d* curve = element.GetCurve()) {
+          AcGeInterval iv(1e-12);
+          curve->getInterval(iv);
+          const double t = iv.lowerBound() + (selector == 0 ? 0.25 : 0.75) * iv.length();
+          const AcGePoint2d p = element.GetPointAtParam(t);
+          to.set(p.x, p.y, 0.0);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return to - from;
+}
+
+CTndEdgeLeave EdgeEndLeave(const CTndBoundaryNode& entry, std::int16_t selector) {
+  CTndEdgeLeave leave;
+  const CTndElement& element = entry.Element();
+  const AcGeCurve2d* curve = element.GetCurve();
+  if (curve && element.GetType() != LineType && (selector == 0 || selector == 1)) {
+    AcGeInterval iv(1e-12);
+    curve->getInterval(iv);
+    AcGeVector2d d[2];
+    curve->evalPoint(selector == 0 ? iv.lowerBound() : iv.upperBound(), 2, d);
+    const double speed = std::hypot(d[0].x, d[0].y);
+    if (speed > 0.0 && std::isfinite(speed)) {
+      // Leaving from the end runs against the parameter: the tangent turns
+      // round and the bending changes sign.
+      const double sign = selector == 0 ? 1.0 : -1.0;
+      leave.tangent.set(sign * d[0].x / speed, sign * d[0].y / speed, 0.0);
+      const double k = (d[0].x * d[1].y - d[0].y * d[1].x) / (speed * speed * speed);
+      leave.curvature = std::isfinite(k) ? sign * k : 0.0;
+      return leave;
+    }
+  }
+  // Lines, and curves without a usable derivative: the chord.
+  leave.tangent = EdgeEndDirection(entry, selector).normal();
+  leave.curvature = 0.0;
+  return leave;
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The node graph over which closed loops are traced. Its nodes are clusters of
+// element end points within m_ElementalFuzz of a seed point; its edges are open
+// elements, each stored once at both of its nodes. Whenever edges leave the
+// graph the dead ends are pruned, so every node left has at least two entries.
+//
+// Node ids are 0, 1, 2, ... in the order of the nodes' seed points under
+// PointXYLess and are never reused, so the smallest id left always belongs to
+// the leftmost (then lowest) node.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <boost/any.hpp>
+#include <boost/bimap.hpp>
+#include <boost/bimap/set_of.hpp>
+#include <boost/tuple/tuple.hpp>
+
+#include "engine/element_list.h"
+#include "platform/ge/point2d.h"
+#include "platform/ge/point3d.h"
+#include "platform/ge/vector3d.h"
+
+// An element of the graph. The graph only reads its elements, so it refers to
+// them by const_iterator: the graph can be built over any list, a borrowed one
+// included.
+using ElementRef = ElementList::const_iterator;
+
+// {node id (-1 until clustered), element, end: 0 start, 1 end}.
+using ElementEnd = boost::tuple<std::int32_t, ElementRef, std::int16_t>;
+
+// One entry of an edge at one node.
+class CTndBoundaryNode {
+ public:
+  CTndBoundaryNode() = default;
+  CTndBoundaryNode(const ElementEnd& end, const boost::any& link)
+      : m_Link(link), m_NodeId(end.get<0>()), m_Element(end.get<1>()), m_End(end.get<2>()) {}
+  CTndBoundaryNode(const CTndBoundaryNode&) = default;  // boost::any clones its value
+  CTndBoundaryNode& operator=(const CTndBoundaryNode&) = default;
+
+  const CTndElement& Element() const { return **m_Element; }
+  std::int32_t ElementId() const { return (*m_Element)->m_Id; }
+
+  boost::any m_Link;            // NodeMap iterator of the node the edge leaves
+  std::int32_t m_NodeId = -1;   // the node it arrives at
+  ElementRef m_Element{};       // the element that is the edge
+  std::int16_t m_End = 0;       // the element's end at the arrival node
+};
+
+// Entries by element id: an element occurs at most once in a set or a chain.
+struct IterSetNodeComp {
+  bool operator()(const CTndBoundaryNode& a, const CTndBoundaryNode& b) const {
+    return a.ElementId() < b.ElementId();
+  }
+};
+
+// Exact x, then y.
+struct PointXYLess {
+  bool operator()(const AcGePoint2d& a, const AcGePoint2d& b) const {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  }
+};
+
+using NodeSet = std::set<CTndBoundaryNode, IterSetNodeComp>;
+using NodeMapBase = std::map<std::int32_t, NodeSet>;
+
+// An edge whose curve reaches farther left than both of its nodes (a spline,
+// ellipse or arc not cut at its leftmost point). The walks start there when it
+// lies left of the leftmost node, since that node's west side may then be
+// inside a face.
+struct CTndLeftBulge {
+  AcGePoint2d point;            // the curve's leftmost point
+  ElementRef element;
+  std::int32_t startNode = -1;  // the nodes of the element's start and end
+  std::int32_t endNode = -1;
+  bool forwardIsNorth = true;   // the element runs upwards through the point
+};
+
+class NodeMap : public NodeMapBase {
+ public:
+  using NodeMapBase::NodeMapBase;
+
+  // Bulges in ascending x of their points; those before m_FirstBulge are known
+  // to be gone from the graph (edges only ever leave it).
+  std::vector<CTndLeftBulge> m_Bulges;
+  mutable std::size_t m_FirstBulge = 0;
+};
+using NodeIterator = NodeMap::iterator;
+
+// Nodes by id, for the removal sets of the pruning.
+struct NodeIteratorLess {
+  bool operator()(const NodeIterator& a, const NodeIterator& b) const { return a->first < b->first; }
+};
+using NodeRemovalSet = std::set<NodeIterator, NodeIteratorLess>;
+
+// One walk: entries by element (each at most once) and by step (ascending).
+// Step 0 is the edge by which the walk arrives at its first node, step 1 the
+// edge by which it leaves it, every later edge the next whole number.
+using EdgeChain = boost::bimap<boost::bimaps::set_of<CTndBoundaryNode, IterSetNodeComp>, boost::bimaps::set_of<float>>;
+using ChainEntry = EdgeChain::value_type;
+
+// The chain's entries in step order, with their steps.
+std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const EdgeChain& chain);
+
+NodeMap BuildNodeGraph(const ElementList& elements);
+// A deep copy whose links refer into the copy.
+NodeMap CopyNodeMap(const NodeMap& source);
+int ClearNodeMap(NodeMap& map);
+int RemoveSelfEdges(NodeMap& map);
+int PruneDeadEndChain(NodeMap& map, NodeIterator start, NodeRemovalSet& removal);
+int PruneDeadEnds(NodeMap& map);
+// Prunes the dead ends that can only have arisen at the given nodes (those
+// that lost entries) and erases the nodes emptied. In a graph that had none
+// before, the result equals PruneDeadEnds at the cost of the nodes touched.
+int PruneDeadEndsAt(NodeMap& map, const std::vector<NodeIterator>& touched);
+// Removes the edge at both of its nodes and prunes from them. from holds the
+// NodeIterator of one end node of the edge.
+void RemoveEdge(NodeMap& map, const boost::any& from, const CTndBoundaryNode& edge);
+// Takes every edge at the node out of the graph (at both of its ends) without
+// pruning; the node and its former neighbours are appended to touched.
+void ClearNodeEdges(NodeMap& map, NodeIterator node, std::vector<NodeIterator>& touched);
+// ClearNodeEdges, then prunes from the nodes it touched.
+void RemoveNodeEdges(NodeMap& map, NodeIterator node);
+
+// The element's point at its start (selector 0) or end (1); z = 0.
+AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector);
+// From that end to the other end (lines) or to the quarter-parameter point
+// nearest to it (arcs, splines, ellipses).
+AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t& selector);
+
+// How an edge leaves the node at one of its ends: its unit tangent pointing
+// into the edge, and its signed curvature there (positive when the edge bends
+// counter-clockwise as it leaves). The walks rank edges by these.
+struct CTndEdgeLeave {
+  AcGeVector3d tangent;
+  double curvature = 0.0;
+};
+CTndEdgeLeave EdgeEndLeave(const CTndBoundaryNode& entry, std::int16_t selector);
+
+// The NodeIterator a link holds; false when it holds none.
+bool LinkedNode(const boost::any& link, NodeIterator& node);

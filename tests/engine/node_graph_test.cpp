@@ -1,0 +1,217 @@
+#include "engine/node_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/cancellation.h"
+#include "engine/status.h"
+#include "graph_fixtures.h"
+
+namespace {
+
+using enginetest::kPi;
+using graphtest::Drawing;
+using graphtest::ExpectInvariants;
+using graphtest::GraphShape;
+using graphtest::Shape;
+
+struct NodeGraphTest : graphtest::GraphTest {};
+
+TEST_F(NodeGraphTest, SmallDrawingsGiveTheirCycles) {
+  struct Case {
+    const char* name;
+    void (*draw)(Drawing&);
+    GraphShape shape;
+  };
+  const Case cases[] = {
+      {"empty", [](Drawing&) {}, {}},
+      {"one line: both ends are dead", [](Drawing& d) { d.Line(0, 0, 1, 0); }, {}},
+      {"triangle", [](Drawing& d) { d.Polygon({{0, 0}, {2, 0}, {1, 1}}); }, {{0, {1, 2}}, {1, {0, 2}}, {2, {0, 1}}}},
+      {"triangle with a spur: the spur and its free node go",
+       [](Drawing& d) {
+         d.Polygon({{0, 0}, {2, 0}, {1, 1}});
+         d.Line(1, 1, 3, 3);
+       },
+       {{0, {1, 2}}, {1, {0, 2}}, {2, {0, 1}}}},
+      {"two triangles joined by a line keep the line",
+       [](Drawing& d) {
+         d.Polygon({{0, 0}, {2, 0}, {1, 1}});
+         d.Polygon({{5, 0}, {7, 0}, {6, 1}});
+         d.Line(2, 0, 5, 0);
+       },
+       {{0, {1, 2}}, {1, {0, 2}}, {2, {0, 1, 3}}, {3, {2, 4, 5}}, {4, {3, 5}}, {5, {3, 4}}}},
+      {"two elements between the same nodes are two edges",
+       [](Drawing& d) {
+         d.Line(0, 0, 2, 0);
+         d.Add(enginetest::Arc(AcGePoint2d(1, 0), 1.0, 0.0, kPi));
+       },
+       {{0, {1, 1}}, {1, {0, 0}}}},
+  };
+  for (const Case& c : cases) {
+    Drawing d;
+    c.draw(d);
+    const NodeMap map = BuildNodeGraph(d.elements);
+    EXPECT_EQ(Shape(map), c.shape) << c.name;
+    ExpectInvariants(map);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(NodeGraphTest, ElementsWithoutTwoEndsStayOutOfTheGraph) {
+  Drawing d;
+  d.Polygon({{0, 0}, {2, 0}, {1, 1}});
+  d.Add(std::make_unique<CTndElement>(AcGePoint2d(0.5, 0.5)));  // a point has no two ends
+  d.Line(1, 0, 1, 0.000001);                                     // both ends in one node
+  win::TakeTraces();
+  const NodeMap map = BuildNodeGraph(d.elements);
+  EXPECT_EQ(map.size(), 3u);
+  const std::wstring traces = win::TakeTraces();
+  EXPECT_NE(traces.find(L"\n--- Element Type: 3"), std::wstring::npos) << traces;
+  EXPECT_NE(traces.find(L"\nCriticalNode Error1!"), std::wstring::npos) << traces;
+  EXPECT_EQ(d.elements.size(), 5u);  // the graph never takes elements out of their list
+}
+
+TEST_F(NodeGraphTest, ClusteringTakesPointsWithinTheFuzzOfTheSeedOnly) {
+  // Ends at x = 0, 0.8 f and 1.6 f, all joined to one far node: 0 and 0.8 f
+  // are one node, 1.6 f is not taken through its neighbour and stays a dead end.
+  m_ElementalFuzz = 0.5;
+  m_GridMargin = 0.25;
+  Drawing d;
+  d.Line(0, 0, 0, 10);
+  d.Line(0.4, 0, 0, 10);
+  d.Line(0.8, 0, 0, 10);
+  EXPECT_EQ(Shape(BuildNodeGraph(d.elements)), (GraphShape{{0, {1, 1}}, {1, {0, 0}}}));
+
+  // A point at exactly the fuzz from the seed joins its node.
+  Drawing e;
+  e.Line(0, 0, 0, 10);
+  e.Line(0.5, 0, 0, 10);
+  EXPECT_EQ(Shape(BuildNodeGraph(e.elements)), (GraphShape{{0, {1, 1}}, {1, {0, 0}}}));
+}
+
+TEST_F(NodeGraphTest, RemovingOneSideEmptiesATriangle) {
+  Drawing d;
+  d.Polygon({{0, 0}, {2, 0}, {1, 1}});
+  NodeMap map = BuildNodeGraph(d.elements);
+  const auto first = map.begin();
+  const CTndBoundaryNode side = *first->second.begin();
+  RemoveEdge(map, boost::any(first), side);
+  EXPECT_TRUE(map.empty());
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(NodeGraphTest, CopyIsIndependentOfItsSource) {
+  Drawing d;
+  d.Square(0, 0, 1);
+  d.Line(0, 0, 1, 1);
+  NodeMap source = BuildNodeGraph(d.elements);
+  const GraphShape before = Shape(source);
+  NodeMap copy = CopyNodeMap(source);
+  EXPECT_EQ(Shape(copy), before);
+  ExpectInvariants(copy);
+  for (const auto& node : copy) {
+    for (const CTndBoundaryNode& b : node.second) {
+      NodeIterator linked;
+      ASSERT_TRUE(LinkedNode(b.m_Link, linked));
+      EXPECT_EQ(&*linked, &*copy.find(node.first));  // into the copy, not the source
+    }
+  }
+  while (!copy.empty()) RemoveEdge(copy, boost::any(copy.begin()), *copy.begin()->second.begin());
+  EXPECT_EQ(Shape(source), before);
+  ExpectInvariants(source);
+}
+
+// A grid of lines with random gaps and random spurs: many dead ends, bridges
+// and cycles.
+void RandomGridDrawing(Drawing& d, std::mt19937& rng, int n, double keep) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int i = 0; i <= n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      if (u(rng) < keep) d.Line(i, j, i, j + 1);
+      if (u(rng) < keep) d.Line(j, i, j + 1, i);
+    }
+  }
+  for (int k = 0; k < n; ++k) d.Line(u(rng) * n, u(rng) * n, u(rng) * n, u(rng) * n);  // may cross: not clustered
+}
+
+TEST_F(NodeGraphTest, LocalPruningLeavesWhatAWholeGraphPassLeaves) {
+  std::mt19937 rng(4711);
+  for (int round = 0; round < 20; ++round) {
+    Drawing d;
+    RandomGridDrawing(d, rng, 12, 0.75);
+    NodeMap local = BuildNodeGraph(d.elements);
+    ExpectInvariants(local);
+    NodeMap whole = CopyNodeMap(local);
+    while (!local.empty()) {
+      // The same edge out of both: the first entry of a random node.
+      auto pick = local.begin();
+      std::advance(pick, rng() % local.size());
+      const CTndBoundaryNode edge = *pick->second.begin();
+      RemoveEdge(local, boost::any(pick), edge);
+
+      // In the whole graph: take the edge out at both ends, then one pass over every node.
+      for (auto& node : whole) node.second.erase(edge);
+      PruneDeadEnds(whole);
+      ASSERT_EQ(Shape(local), Shape(whole)) << "round " << round;
+      ExpectInvariants(local);
+    }
+  }
+}
+
+TEST_F(NodeGraphTest, CancellationEmptiesTheGraphBeingPruned) {
+  Drawing d;
+  std::mt19937 rng(5);
+  RandomGridDrawing(d, rng, 6, 0.8);
+  SetAbortAtPoll(0);
+  NodeMap full = BuildNodeGraph(d.elements);
+  const long polls = PollCount();
+  ASSERT_GT(polls, 3);
+  for (long k = 1; k <= polls; k += std::max(1L, polls / 7)) {
+    SetAbortAtPoll(k);
+    EXPECT_THROW(BuildNodeGraph(d.elements), tnd_exception) << k;
+    ClearAbort();
+  }
+  SetAbortAtPoll(1);
+  NodeMap copy = CopyNodeMap(full);
+  EXPECT_THROW(PruneDeadEnds(copy), tnd_exception);
+  EXPECT_TRUE(copy.empty());
+  SetAbortAtPoll(-1);
+  ClearAbort();
+}
+
+TEST_F(NodeGraphTest, EdgeEndsAndDirections) {
+  Drawing d;
+  d.Line(1, 1, 4, 5);
+  d.Add(enginetest::Arc(AcGePoint2d(0, 0), 2.0, 0.0, kPi));  // counter-clockwise from (2, 0) to (-2, 0)
+  CTndBoundaryNode line, arc;
+  line.m_Element = d.added[0];
+  arc.m_Element = d.added[1];
+  EXPECT_EQ(EdgeEndPoint(line, 0), AcGePoint3d(1, 1, 0));
+  EXPECT_EQ(EdgeEndPoint(line, 1), AcGePoint3d(4, 5, 0));
+  EXPECT_EQ(EdgeEndPoint(line, 7), AcGePoint3d(0, 0, 0));
+  EXPECT_EQ(EdgeEndDirection(line, 1), AcGeVector3d(-3, -4, 0));
+
+  // Arcs: the chord to the quarter-parameter point, and the tangent with the bending.
+  const double c = 2.0 * std::cos(kPi / 4), s = 2.0 * std::sin(kPi / 4);
+  const AcGeVector3d chord0 = EdgeEndDirection(arc, 0);
+  EXPECT_NEAR(chord0.x, c - 2.0, 1e-12);
+  EXPECT_NEAR(chord0.y, s, 1e-12);
+  const AcGeVector3d chord1 = EdgeEndDirection(arc, 1);
+  EXPECT_NEAR(chord1.x, -c + 2.0, 1e-12);
+  EXPECT_NEAR(chord1.y, s, 1e-12);
+  const CTndEdgeLeave leave0 = EdgeEndLeave(arc, 0), leave1 = EdgeEndLeave(arc, 1);
+  EXPECT_NEAR(leave0.tangent.x, 0.0, 1e-12);
+  EXPECT_NEAR(leave0.tangent.y, 1.0, 1e-12);
+  EXPECT_NEAR(leave0.curvature, 0.5, 1e-12);  // leaves (2, 0) upwards, bending left
+  EXPECT_NEAR(leave1.tangent.x, 0.0, 1e-12);
+  EXPECT_NEAR(leave1.tangent.y, 1.0, 1e-12);
+  EXPECT_NEAR(leave1.curvature, -0.5, 1e-12);  // leaves (-2, 0) upwards, bending right
+  const CTndEdgeLeave lineLeave = EdgeEndLeave(line, 0);
+  EXPECT_NEAR(lineLeave.tangent.x, 0.6, 1e-12);
+  EXPECT_NEAR(lineLeave.tangent.y, 0.8, 1e-12);
+  EXPECT_EQ(lineLeave.curvature, 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// Drawings through the database: the corpus read, saved and read again, and
+// checked by an outside referee (ezdxf); changed and new objects written so
+// that the referee reads what was written.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <set>
+
+#include "platform/db/block_table.h"
+#include "platform/db/block_table_record.h"
+#include "platform/db/entity.h"
+#include "platform/db/open_object.h"
+#include "platform/db/proxy_entity.h"
+#include "platform/dxf/canonical_dump.h"
+#include "platform/dxf/document.h"
+#include "platform/dxf/dxf_in.h"
+#include "platform/dxf/dxf_out.h"
+#include "platform/dxf/file_io.h"
+#include "platform/dxf/writer.h"
+#include "platform/ge/matrix3d.h"
+#include "referee.h"
+#include "support/protocol_guard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> CorpusFiles() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(ORVELLE_CORPUS, ec))
+    if (e.path().extension() == ".dxf") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Slurp(const std::string& path) {
+  std::string bytes, error;
+  EXPECT_TRUE(ReadWholeFile(path, bytes, error)) << error;
+  return bytes;
+}
+
+std::vector<DxfRawRecord> Records(std::string_view text) {
+  DxfReport report;
+  return DxfDocument::Parse(text, report).records;
+}
+
+// Whether every record of a appears in b, in the same order; the header,
+// whose handle seed follows what was added, aside.
+bool KeptInOrder(const std::vector<DxfRawRecord>& a, const std::vector<DxfRawRecord>& b, std::string* missing) {
+  std::size_t j = 0;
+  for (const DxfRawRecord& r : a) {
+    if (r.type() == "SECTION" && r.find(9) != DxfRawRecord::npos) continue;
+    while (j < b.size() && !(b[j] == r)) ++j;
+    if (j == b.size()) {
+      *missing = std::string(r.type()) + " at line " + std::to_string(r.firstLine());
+      return false;
+    }
+    ++j;
+  }
+  return true;
+}
+
+bool LeftSomethingOut(const DxfReport& report) {
+  for (const auto& m : report.messages)
+    if (m.find("left out") != std::string::npos) return true;
+  return false;
+}
+
+// Every entity of model space, open for write.
+void ForEachModelSpaceEntity(AcDbDatabase& db, const std::function<void(AcDbEntity&)>& fn) {
+  AcDbBlockTableRecord* btr = nullptr;
+  if (acdbOpenObject(btr, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  btr->newIterator(it);
+  std::vector<AcDbObjectId> ids;
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    ids.push_back(id);
+  }
+  delete it;
+  btr->close();
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+    fn(*e);
+    e->close();
+  }
+}
+
+struct DxfDrawingIo : ProtocolCheckedTest {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::path(ORVELLE_BINARY_DIR) / ("dxf_io_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    ProtocolCheckedTest::TearDown();
+  }
+  std::string save(AcDbDatabase& db, const std::string& name) {
+    DxfReport report;
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(WriteDxfFile(db, path, report)) << report.error;
+    return path;
+  }
+};
+
+// Read, saved unchanged, saved with every object opened for write, read
+// again: the same bytes (what the reader had to add aside), the same
+// drawing, and the referee reads the saved file as the original.
+TEST_F(DxfDrawingIo, CorpusSurvivesReadAndSave) {
+  auto files = CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  std::vector<std::string> commands;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f);
+    const std::string bytes = Slurp(f);
+    DxfReport report;
+    auto db = ReadDxfText(bytes, report);
+    ASSERT_TRUE(db) << report.error;
+    EXPECT_FALSE(LeftSomethingOut(report));
+
+    DxfReport wr;
+    const std::string saved = WriteDxfText(*db, wr);
+    ASSERT_TRUE(wr.ok()) << wr.error;
+    if (report.messages.empty()) {
+      EXPECT_EQ(saved, bytes);
+    }
+    std::string missing;
+    EXPECT_TRUE(KeptInOrder(Records(bytes), Records(saved), &missing)) << missing;
+
+    // Opened for write, nothing changed: written anew, still the same.
+    AcDbObjectIdArray ids;
+    db->getObjectIds(ids);
+    for (AcDbObjectId id : ids) {
+      AcDbObject* obj = nullptr;
+      if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
+    }
+    EXPECT_EQ(WriteDxfText(*db, wr), saved);
+
+    DxfReport again;
+    auto db2 = ReadDxfText(saved, again);
+    ASSERT_TRUE(db2) << again.error;
+    EXPECT_EQ(CanonicalDump(*db2), CanonicalDump(*db));
+
+    const std::string path = (dir / fs::path(f).filename()).string();
+    ASSERT_TRUE(SaveFileAtomically(path, saved, wr.error));
+    commands.push_back("count " + f);
+    commands.push_back("count " + path);
+  }
+  if (!RefereeAvailable()) GTEST_SKIP() << "ezdxf is not installed";
+  auto answers = RunReferee(commands);
+  for (std::size_t i = 0; i + 1 < answers.size(); i += 2) {
+    SCOPED_TRACE(commands[i + 1]);
+    const RefereeFile& original = answers[i];
+    const RefereeFile& saved = answers[i + 1];
+    EXPECT_EQ(saved.failure, "");
+    EXPECT_TRUE(saved.errors.empty()) << saved.errors.front();
+    EXPECT_EQ(saved.counts, original.counts);
+  }
+}
+
+// Every entity of model space changed (moved, turned, recoloured) and saved:
+// the referee, turning the original the same way itself, finds each entity
+// where it finds the saved one; and reading the saved file gives the changed
+// drawing.
+TEST_F(DxfDrawingIo, ChangedEntitiesAreWrittenAsChanged) {
+  auto files = CorpusFiles();
+  files.push_back(std::string(ORVELLE_TEST_DATA) + "/dxf/tilted.dxf");
+  if (files.size() < 2) GTEST_SKIP() << "no corpus";
+  // A turn about a skew axis and a move: every object coordinate system changes.
+  const AcGeMatrix3d m = AcGeMatrix3d::translation(AcGeVector3d(12.5, -7.25, 3.0)) *
+                         AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 3).normal());
+  std::vector<std::string> commands;
+  std::vector<std::set<std::string>> proxies;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f);
+    DxfReport report;
+    auto db = ReadDxfFile(f, report);
+    ASSERT_TRUE(db) << report.error;
+    std::set<std::string> kept;
+    ForEachModelSpaceEntity(*db, [&](AcDbEntity& e) {
+      char h[20];
+      std::snprintf(h, sizeof h, "%llX", static_cast<unsigned long long>(e.objectId().handle().value()));
+      if (AcDbProxyEntity::cast(&e)) {
+        kept.insert(h);  // kept as read: not moved in the file
+        return;
+      }
+      EXPECT_EQ(e.transformBy(m), Acad::eOk) << e.isA()->name() << " " << h;
+      e.setColorIndex(3);
+    });
+    proxies.push_back(kept);
+    const std::string path = save(*db, "moved_" + fs::path(f).filename().string());
+    DxfReport again;
+    auto db2 = ReadDxfFile(path, again);
+    ASSERT_TRUE(db2) << again.error;
+    EXPECT_EQ(CanonicalDump(*db2), CanonicalDump(*db));
+    std::string words;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) {
+        char v[32];
+        std::snprintf(v, sizeof v, " %.17g", m.entry[c][r]);
+        words += v;
+      }
+    commands.push_back("pointsmoved " + f + words);
+    commands.push_back("points " + path);
+  }
+  if (!RefereeAvailable()) GTEST_SKIP() << "ezdxf is not installed";
+  auto answers = RunReferee(commands);
+  for (std::size_t i = 0; i + 1 < answers.size(); i += 2) {
+    SCOPED_TRACE(commands[i + 1]);
+    EXPECT_EQ(answers[i + 1].failure, "");
+    EXPECT_TRUE(answers[i + 1].errors.empty()) << answers[i + 1].errors.front();
+    std::map<std::string, std::vector<std::string>> expected;
+    for (const auto& l : answers[i].lines)
+      if (l[0] == "points") expected[l[1]] = l;
+    int compared = 0;
+    for (const auto& l : answers[i + 1].lines) {
+      if (l[0] != "points" || proxies[i / 2].count(l[1])) continue;
+      auto e = expected.find(l[1]);
+      ASSERT_NE(e, expected.end()) << "entity " << l[1];
+      ASSERT_EQ(l.size(), e->second.size()) << "entity " << l[1];
+      for (std::size_t k = 2; k < l.size(); ++k) {
+        const double a = std::stod(l[k]), b = std::stod(e->second[k]);
+        EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << "entity " << l[1] << " value " << k - 2;
+      }
+      ++compared;
+    }
+    EXPECT_GT(compared, 0);
+  }
+}
+
+}  // namespace
