@@ -107,3 +107,18 @@ class ElementList {
 
 // Position of an element in its list: the element key of the engine's sets and maps.
 using ElementPosition = ElementList::iterator;
+
+// ---- list operations of the clean-up stages (engine/element_list.cpp)
+
+// StatusFailed for an empty list; otherwise destroys every element whose
+// m_Invalid is set and returns StatusOk. Polls AbortFlag after each element.
+int RemoveInvalidElements(ElementList& list);
+// StatusFailed for an empty source; otherwise moves every element of the type
+// to the end of the destination, in source order, and returns StatusOk. On
+// cancellation every element of the destination is destroyed first.
+int MoveElementsOfType(ElementList& source, ElementType type, ElementList& destination);
+// Destroys every element; StatusOk.
+int DeleteAllElements(ElementList& list);
+// StatusFailed (700) for an empty list; otherwise destroys every non-point
+// element whose m_Length is not above m_ElementalFuzz and returns how many.
+std::int64_t RemoveShortElements(ElementList& list);

@@ -18,3 +18,8 @@ inline double MinX(const BgBox& b) { return b.min_corner().x; }
 inline double MinY(const BgBox& b) { return b.min_corner().y; }
 inline double MaxX(const BgBox& b) { return b.max_corner().x; }
 inline double MaxY(const BgBox& b) { return b.max_corner().y; }
+
+// The box grown by `by` on every side.
+inline BgBox GrownBox(const BgBox& b, double by) {
+  return BgBox(AcGePoint2d(MinX(b) - by, MinY(b) - by), AcGePoint2d(MaxX(b) + by, MaxY(b) + by));
+}

@@ -1,0 +1,148 @@
+#include "engine/duplicates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/cancellation.h"
+#include "engine/point_grid.h"
+#include "engine/status.h"
+#include "engine/tolerance.h"
+#include "platform/win/debug_output.h"
+
+double GrownBoxArea(const CTndElement& element) {
+  const double e = m_ElementalFuzz;
+  const BgBox& b = element.m_Box;
+  const double area = ((MaxY(b) + e) - (MinY(b) - e)) * ((MaxX(b) + e) - (MinX(b) - e));
+  if (area < 0.0) {
+    OutputDebugStringA("\nArea Error");
+    return -area;
+  }
+  return area;
+}
+
+int MoveClosedElements(ElementList& group, ElementList& closed) {
+  for (auto it = group.begin(); it != group.end();) {
+    const auto next = std::next(it);
+    if ((*it)->IsClosed()) closed.splice(closed.end(), group, it);
+    it = next;
+  }
+  return StatusOk;
+}
+
+namespace {
+
+// Destroys the elements of a set of positions. The set is emptied first: its
+// ordering reads the elements.
+template <class PositionSet>
+std::int64_t EraseAll(ElementList& list, PositionSet& positions) {
+  std::vector<ElementPosition> doomed(positions.begin(), positions.end());
+  positions.clear();
+  for (ElementPosition p : doomed) list.erase(p);
+  return static_cast<std::int64_t>(doomed.size());
+}
+
+}  // namespace
+
+std::int64_t ProcessClosedElements(ElementList& closed) {
+  if (closed.empty()) return 0;
+
+  // Sample records, five per closed element (one when its interval is empty),
+  // consecutive per element. The record's owner is kept beside the array.
+  GridPointArray records;
+  std::vector<ElementPosition> owner;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;  // per element: first record, count
+  for (auto it = closed.begin(); it != closed.end(); ++it) {
+    if (!(*it)->IsClosed()) continue;
+    PointList points;
+    (*it)->DivideIntoPoints(5, points);
+    if (points.size() > 1) points.pop_back();  // the repeat of the first
+    spans.emplace_back(records.size(), points.size());
+    for (const AcGePoint2d& p : points) {
+      records.push_back(GridPoint{p.x, p.y, {}});
+      owner.push_back(it);
+    }
+  }
+  if (records.empty()) return 0;
+
+  PointGrid grid(records);
+  grid.setQueryPoints(records);
+  std::set<ElementPosition, CTndElement::ElementComparator2> removal;
+  std::map<std::int32_t, std::size_t> matches;  // other element's id -> pairs found
+  std::map<std::int32_t, ElementPosition> byId;
+  GridQueryResult found;
+  for (const auto& [first, count] : spans) {
+    if (count == 0) continue;
+    const ElementPosition e = owner[first];
+    if (removal.count(e)) continue;
+    for (std::size_t r = first; r < first + count; ++r) {
+      grid.QueryNear(r, m_ElementalFuzz, found);
+      for (GridPoint* g : found) {
+        const ElementPosition q = owner[static_cast<std::size_t>(g - records.data())];
+        if (q == e) continue;
+        ++matches[(*q)->m_Id];
+        byId.emplace((*q)->m_Id, q);
+      }
+    }
+    for (const auto& [id, pairs] : matches)
+      if (pairs == count) removal.insert(byId.at(id));
+    matches.clear();
+    byId.clear();
+    PollAbort();
+  }
+  return EraseAll(closed, removal);
+}
+
+std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
+  GridPointArray records;
+  std::vector<ElementPosition> owner;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if ((*it)->m_Type == PointType) continue;
+    AcGePoint2d mid;
+    (*it)->GetMidPoint(mid);
+    records.push_back(GridPoint{mid.x, mid.y, {}});
+    owner.push_back(it);
+  }
+  if (records.empty()) return 0;
+
+  std::vector<char> redundant(records.size(), 0);
+  auto removeFlagged = [&] {
+    std::vector<ElementPosition> doomed;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      if (redundant[i]) doomed.push_back(owner[i]);
+    for (ElementPosition p : doomed) list.erase(p);
+    return static_cast<std::int64_t>(doomed.size());
+  };
+
+  try {
+    PointGrid grid(records);
+    grid.setQueryPoints(records);
+    GridQueryResult found;
+    std::deque<AcGePoint2d> own, other;
+    for (std::size_t q = 0; q < records.size(); ++q) {
+      if (!redundant[q]) {
+        grid.QueryNear(q, tolerance, found);
+        (*owner[q])->GetEndPoints(own);
+        if (own.size() >= 2) {
+          const AcGePoint2d F = own.front(), L = own.back();
+          for (GridPoint* g : found) {
+            const std::size_t r = static_cast<std::size_t>(g - records.data());
+            if (owner[r] == owner[q]) continue;
+            (*owner[r])->GetEndPoints(other);
+            if (other.size() < 2) continue;
+            std::sort(other.begin(), other.end(), PointDistanceLess(F));
+            if (F.distanceTo(other.front()) < tolerance && L.distanceTo(other.back()) < tolerance) redundant[r] = 1;
+          }
+        }
+      }
+      PollAbort();
+    }
+  } catch (const tnd_exception&) {
+    removeFlagged();
+    throw;
+  }
+  return removeFlagged();
+}

@@ -1,0 +1,281 @@
+#include "engine/gap_bridging.h"
+
+#include <cmath>
+#include <iterator>
+#include <set>
+#include <vector>
+
+#include <boost/geometry/index/rtree.hpp>
+
+#include "engine/intersection.h"
+#include "engine/point_grid.h"
+#include "engine/graph_report.h"
+#include "engine/status.h"
+#include "engine/tolerance.h"
+#include "platform/win/debug_output.h"
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+double BoxArea(const BgBox& b) { return (MaxX(b) - MinX(b)) * (MaxY(b) - MinY(b)); }
+
+double ShapeArea(const CTndConvexHull& shape) {
+  BgBox box;
+  return BoxArea(shape.GetExtents(box));
+}
+
+// The points of a shape's outline: the outer ring (closing repeat included)
+// or the chain.
+std::vector<AcGePoint2d> OutlineOf(const CTndConvexHull& shape) {
+  if (shape.IsRing()) return {shape.m_Polygon.outer().begin(), shape.m_Polygon.outer().end()};
+  return {shape.m_Chain.begin(), shape.m_Chain.end()};
+}
+
+using ShapeValue = std::pair<BgBox, std::size_t>;  // box, shape entry
+using ShapeTree = bgi::rtree<ShapeValue, bgi::quadratic<16, 4>>;
+
+}  // namespace
+
+bool DirectionAngleLess::operator()(const AcGeVector2d& a, const AcGeVector2d& b) const {
+  const double full = 8.0 * std::atan(1.0);
+  double x = a.angle(), y = b.angle();
+  if (x == full) x = 0.0;
+  if (y == full) y = 0.0;
+  return x < y;
+}
+
+bool EnvelopeAreaLess(const CTndConvexHull* a, const CTndConvexHull* b) { return ShapeArea(*a) < ShapeArea(*b); }
+
+bool ShapesTouch(const CTndConvexHull& a, const CTndConvexHull& b) { return HullShapesTouch(a, b); }
+
+int FindClosestVertexPair(const CTndConvexHull& a, const CTndConvexHull& b, std::deque<AcGePoint2d>& out) {
+  out.clear();
+  const std::vector<AcGePoint2d> outlineA = OutlineOf(a), outlineB = OutlineOf(b);
+  if (outlineA.empty() || outlineB.empty()) return StatusOk;
+
+  // p: the vertex of b nearest to a's outline, through a tree of a's edges.
+  std::vector<std::pair<Segment, std::size_t>> edges;
+  for (std::size_t i = 0; i + 1 < outlineA.size(); ++i) edges.emplace_back(Segment(outlineA[i], outlineA[i + 1]), i);
+  if (edges.empty()) edges.emplace_back(Segment(outlineA.front(), outlineA.front()), 0);
+  const bgi::rtree<std::pair<Segment, std::size_t>, bgi::rstar<16, 4, 4, 32>> edgeTree(edges.begin(), edges.end());
+  double best = INFINITY;
+  AcGePoint2d p = outlineB.front();
+  std::vector<std::pair<Segment, std::size_t>> hit;
+  for (const AcGePoint2d& v : outlineB) {
+    hit.clear();
+    edgeTree.query(bgi::nearest(v, 1), std::back_inserter(hit));
+    if (hit.empty()) continue;
+    const double d = bg::comparable_distance(v, hit.front().first);
+    if (d < best) best = d, p = v;
+  }
+  out.push_back(p);
+
+  std::vector<std::pair<AcGePoint2d, std::size_t>> vertices;
+  for (std::size_t i = 0; i < outlineA.size(); ++i) vertices.emplace_back(outlineA[i], i);
+  const bgi::rtree<std::pair<AcGePoint2d, std::size_t>, bgi::rstar<16, 4, 4, 32>> vertexTree(vertices.begin(),
+                                                                                             vertices.end());
+  std::vector<std::pair<AcGePoint2d, std::size_t>> nearest;
+  vertexTree.query(bgi::nearest(p, 1), std::back_inserter(nearest));
+  if (!nearest.empty()) out.push_back(nearest.front().first);
+  return StatusOk;
+}
+
+int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridges, CutParameterMap& cuts) {
+  if (shapes.empty()) return StatusFailed;
+  CGraphReportScope reports;  // one box per text, as in the intersection
+  shapes.sort(EnvelopeAreaLess);
+
+  // Size classes of shapes, factor 1.3. A chain that kept no point has no box
+  // and takes part in nothing.
+  std::vector<CTndConvexHull*> entries;
+  std::list<ShapeTree> trees;
+  {
+    std::vector<ShapeValue> gathered;
+    bool first = true;
+    double limit = 0.0;
+    for (auto it = shapes.begin(); it != shapes.end();) {
+      CTndConvexHull& shape = **it;
+      if (!shape.IsRing() && shape.m_Chain.empty()) {
+        ++it;
+        continue;
+      }
+      BgBox box;
+      shape.GetExtents(box);
+      const double area = BoxArea(box);
+      if (first) limit = area * 1.3, first = false;
+      if (area > limit) {
+        if (!gathered.empty()) trees.emplace_back(gathered.begin(), gathered.end());
+        gathered.clear();
+        limit = area * 1.3;
+        continue;  // looked at again: it opens the new class
+      }
+      entries.push_back(&shape);
+      gathered.emplace_back(box, entries.size() - 1);
+      ++it;
+    }
+    if (!gathered.empty()) trees.emplace_back(gathered.begin(), gathered.end());
+  }
+
+  // Cutting the elements at the ring edges they cross.
+  ElementList side;
+  MoveElementsOfType(elements, PointType, side);
+  MoveElementsOfType(elements, CircleType, side);
+  try {
+    if (!elements.empty()) {
+      TreeList elementTrees;
+      ElementEntryTable elementEntries;
+      BuildTreeList(elements, elementTrees, elementEntries);
+      std::vector<ElementTreeValue> values;
+      for (const ElementTree& t : elementTrees) values.insert(values.end(), t.begin(), t.end());
+      const ElementTree merged(values.begin(), values.end());
+      std::vector<ElementTreeValue> hits;
+      ParamList params;
+      auto query = [&](const ElementTree& tree, const BgBox& box) {
+        hits.clear();
+        QuerySegments(tree, box, hits);
+      };
+      for (const ShapeTree& shapeTree : trees) {
+        for (const ShapeValue& s : shapeTree) {
+          CTndConvexHull& shape = *entries[s.second];
+          const std::size_t passes = QueryClassTreesOneByOne ? elementTrees.size() : 1;
+          auto tree = elementTrees.begin();
+          for (std::size_t pass = 0; pass < passes; ++pass, ++tree) {
+            query(QueryClassTreesOneByOne ? *tree : merged, s.first);
+            for (const ElementTreeValue& v : hits) {
+              const ElementPosition element = v.entry->m_Element;
+              shape.CutByElement(**element, params);
+              if (params.empty()) continue;
+              auto [at, inserted] = cuts.try_emplace(element, boost::any());
+              if (inserted) {
+                at->second = params;
+              } else if (auto* list = boost::any_cast<ParamList>(&at->second)) {
+                list->splice(list->end(), params);
+              } else {
+                ReportGraphError(L"Critical Error 23");
+              }
+              params.clear();
+            }
+          }
+        }
+      }
+    }
+  } catch (...) {
+    elements.splice_back(side);
+    throw;
+  }
+  elements.splice_back(side);
+
+  // Bridging: each shape A against the shapes its grown box reaches in its own
+  // and the larger classes; A leaves its tree before the next is taken.
+  ElementList working;
+  std::vector<ShapeValue> found;
+  const double reach = m_MainFuzz + m_ElementalFuzz;
+  std::deque<AcGePoint2d> pair;
+  std::vector<ShapeValue> allShapes;
+  for (const ShapeTree& t : trees) allShapes.insert(allShapes.end(), t.begin(), t.end());
+  ShapeTree merged(allShapes.begin(), allShapes.end());
+  while (!trees.empty()) {
+    ShapeTree& F = trees.front();
+    while (!F.empty()) {
+      const ShapeValue first = *F.begin();
+      CTndConvexHull& A = *entries[first.second];
+      found.clear();
+      const BgBox box = GrownBox(first.first, reach);
+      if (QueryClassTreesOneByOne) {
+        for (const ShapeTree& tree : trees) tree.query(bgi::intersects(box), std::back_inserter(found));
+      } else {
+        merged.query(bgi::intersects(box), std::back_inserter(found));
+      }
+      std::vector<ShapeValue> own;
+      for (const ShapeValue& v : found) {
+        if (v.second == first.second) {
+          own.push_back(v);
+          continue;
+        }
+        CTndConvexHull& B = *entries[v.second];
+        if (ShapesTouch(A, B)) continue;
+        FindClosestVertexPair(A, B, pair);
+        if (pair.size() < 2 || !(pair[0].distanceTo(pair[1]) < reach)) continue;
+        auto bridge = std::make_unique<CTndElement>(std::vector<AcGePoint2d>{pair[0], pair[1]});
+        bridge->SetTag(BridgeTag);
+        working.push_back(std::move(bridge));
+      }
+      if (own.size() > 1) {
+        char text[64];
+        std::snprintf(text, sizeof text, "\nErased Deque: <%d>", static_cast<int>(own.size()));
+        OutputDebugStringA(text);
+      }
+      // The value taken leaves in any case, so the walk ends.
+      if (own.empty()) own.push_back(first);
+      F.remove(own.begin(), own.end());
+      merged.remove(own.begin(), own.end());
+    }
+    trees.pop_front();
+  }
+
+  // Pruning: of bridges leaving one point (ends within m_ElementalFuzz) in one
+  // direction, the shortest stays.
+  if (working.size() > 1) {
+    struct EndRecord {
+      bool done = false;
+      ElementPosition bridge;
+      AcGeVector2d direction;
+    };
+    GridPointArray points;
+    std::vector<EndRecord> records;
+    std::deque<AcGePoint2d> ends;
+    for (auto it = working.begin(); it != working.end(); ++it) {
+      (*it)->GetEndPoints(ends);
+      if (ends.size() < 2) continue;
+      const AcGePoint2d s = ends.front(), e = ends.back();
+      points.push_back(GridPoint{s.x, s.y, {}});
+      records.push_back(EndRecord{false, it, e - s});
+      points.push_back(GridPoint{e.x, e.y, {}});
+      records.push_back(EndRecord{false, it, s - e});
+    }
+    std::set<ElementPosition, CTndElement::ElementComparator2> doomed;
+    if (!points.empty()) {
+      PointGrid grid(points);
+      GridPointArray query(1);
+      GridQueryResult near;
+      for (std::size_t h = 0; h < records.size(); ++h) {
+        if (records[h].done) continue;
+        query[0] = GridPoint{points[h].x, points[h].y, {}};
+        grid.setQueryPoints(query);
+        grid.QueryAll(near, m_ElementalFuzz);
+        if (near.size() > 1) {
+          std::multimap<AcGeVector2d, ElementPosition, DirectionAngleLess> index;
+          for (GridPoint* g : near) {
+            const EndRecord& r = records[static_cast<std::size_t>(g - points.data())];
+            index.emplace(r.direction, r.bridge);
+          }
+          while (index.size() > 1) {
+            auto q = index.begin(), p = std::next(q);
+            if (!q->first.isCodirectionalTo(p->first, AcGeContext::gTol)) {
+              index.erase(q);
+            } else {
+              std::multiset<ElementPosition, ElementParamLess> group{q->second, p->second};
+              const AcGeVector2d direction = q->first;
+              index.erase(q);
+              index.erase(p);
+              while (!index.empty() && index.begin()->first.isCodirectionalTo(direction, AcGeContext::gTol)) {
+                group.insert(index.begin()->second);
+                index.erase(index.begin());
+              }
+              for (auto it = std::next(group.begin()); it != group.end(); ++it) doomed.insert(*it);
+            }
+          }
+        }
+        for (GridPoint* g : near) records[static_cast<std::size_t>(g - points.data())].done = true;
+      }
+    }
+    // The set orders by the bridges, so it is emptied before they go.
+    std::vector<ElementPosition> gone(doomed.begin(), doomed.end());
+    doomed.clear();
+    for (ElementPosition b : gone) working.erase(b);
+  }
+  bridges.splice_back(working);
+  return StatusOk;
+}

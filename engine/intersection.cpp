@@ -1,0 +1,426 @@
+#include "engine/intersection.h"
+
+#include <boost/geometry/algorithms/envelope.hpp>
+#include <boost/geometry/algorithms/intersects.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+#include "engine/approximation.h"
+#include "engine/cancellation.h"
+#include "engine/duplicates.h"
+#include "engine/element_geometry.h"
+#include "engine/host_curve.h"
+#include "engine/graph_report.h"
+#include "engine/status.h"
+#include "engine/tolerance.h"
+#include "host/messages.h"
+#include "platform/ge/curve_curve_int2d.h"
+#include "platform/ge/nurb_curve2d.h"
+#include "platform/win/debug_output.h"
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+bool QueryClassTreesOneByOne = false;
+
+ElementTreeValue MakeElementTreeValue(const Segment& segment, ElementEntry* entry) {
+  ElementTreeValue v;
+  boost::geometry::envelope(segment, v.box);
+  v.segment = segment;
+  v.entry = entry;
+  return v;
+}
+
+void QuerySegments(const ElementTree& tree, const BgBox& box, std::vector<ElementTreeValue>& hits) {
+  const std::size_t from = hits.size();
+  tree.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
+  hits.erase(std::remove_if(hits.begin() + static_cast<std::ptrdiff_t>(from), hits.end(),
+                            [&box](const ElementTreeValue& v) { return !boost::geometry::intersects(v.segment, box); }),
+             hits.end());
+}
+
+namespace {
+
+// One tree holding every value of the class trees.
+ElementTree MergedTree(const TreeList& trees) {
+  std::vector<ElementTreeValue> values;
+  for (const ElementTree& t : trees) values.insert(values.end(), t.begin(), t.end());
+  return ElementTree(values.begin(), values.end());
+}
+
+// Values of the trees (or of the merged tree standing for them) that meet box.
+void QueryTrees(const TreeList& trees, const ElementTree& merged, const BgBox& box,
+                std::vector<ElementTreeValue>& hits) {
+  hits.clear();
+  if (!QueryClassTreesOneByOne) {
+    QuerySegments(merged, box, hits);
+    return;
+  }
+  for (const ElementTree& tree : trees) QuerySegments(tree, box, hits);
+}
+
+double PlainBoxArea(const CTndElement& element) {
+  const BgBox& b = element.m_Box;
+  const double area = (MaxX(b) - MinX(b)) * (MaxY(b) - MinY(b));
+  if (area < 0.0) {
+    OutputDebugStringA("\nArea Error");
+    return -area;
+  }
+  return area;
+}
+
+bool FiniteSegment(const Segment& s) {
+  return std::isfinite(s.first.x) && std::isfinite(s.first.y) && std::isfinite(s.second.x) && std::isfinite(s.second.y);
+}
+
+BgBox AroundPoint(const AcGePoint2d& p, double by) {
+  return BgBox(AcGePoint2d(p.x - by, p.y - by), AcGePoint2d(p.x + by, p.y + by));
+}
+
+// The distinct entries behind a query's values, ascending by element id.
+void SortCandidates(std::vector<ElementEntry*>& candidates) {
+  std::sort(candidates.begin(), candidates.end(), EntryIdLess());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+}
+
+// The parameter of r on the element: the one RefineClosestPoint gave, or the
+// element's parameter of the point when that can be had.
+void AddParamOfResult(CTndElement& element, const ClosestPointResult& r) {
+  if (const double* t = boost::any_cast<double>(&r.parameter)) {
+    element.m_SplitParams.insert(*t);
+    return;
+  }
+  double t = 0.0;
+  if (element.GetParamAtPoint(r.point, t)) element.m_SplitParams.insert(t);
+}
+
+// Splits candidate at its point nearest to q when that lies within m_MainFuzz.
+// The box (after BuildTreeList it encloses the curve) rules out most at once.
+void SplitNear(CTndElement& candidate, const AcGePoint2d& q) {
+  const BgBox& b = candidate.m_Box;
+  const double dx = std::max({MinX(b) - q.x, 0.0, q.x - MaxX(b)});
+  const double dy = std::max({MinY(b) - q.y, 0.0, q.y - MaxY(b)});
+  if (dx >= m_MainFuzz || dy >= m_MainFuzz || std::hypot(dx, dy) >= m_MainFuzz) return;
+  ClosestPointResult r;
+  RefineClosestPoint(candidate, r, q);
+  if (PointsWithinTol(r.point, q, m_MainFuzz)) AddParamOfResult(candidate, r);
+}
+
+// The pair steps: crossings, closest approach of closed curves, and the ends
+// of each lying on the other.
+void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& records) {
+  CTndElement& A = **entryA.m_Element;
+  CTndElement& B = **entryB.m_Element;
+  ParamList onA, onB;
+  const bool met = A.IntersectWith(B, onA, onB) && !onA.empty();
+  if (met && onA.size() == onB.size()) {
+    for (auto a = onA.begin(), b = onB.begin(); a != onA.end(); ++a, ++b) {
+      if (!A.IsInteriorParam(*a) || !B.IsInteriorParam(*b)) continue;
+      A.m_SplitParams.insert(*a);
+      B.m_SplitParams.insert(*b);
+      const AcGePoint2d p = A.GetPointAtParam(*a);
+      records.push_back(GridPoint{p.x, p.y, IntersectionSet{&entryA, &entryB}});
+    }
+  }
+  if (!met && (entryA.m_Closed || entryB.m_Closed) && A.m_Curve && B.m_Curve) {
+    AcGePoint2d onOther;
+    const AcGePoint2d onThis = A.m_Curve->closestPointTo(*B.m_Curve, onOther, AcGeContext::gTol);
+    if (onThis.distanceTo(onOther) <= m_MainFuzz) {
+      double t = 0.0;
+      if (A.GetParamAtPoint(onThis, t)) A.m_SplitParams.insert(t);
+      if (B.GetParamAtPoint(onOther, t)) B.m_SplitParams.insert(t);
+    }
+  }
+  std::deque<AcGePoint2d> ends;
+  if (!entryA.m_Closed) {
+    A.GetEndPoints(ends);
+    for (const AcGePoint2d& e : ends) SplitNear(B, e);
+  }
+  if (!entryB.m_Closed) {
+    B.GetEndPoints(ends);
+    for (const AcGePoint2d& e : ends) SplitNear(A, e);
+  }
+}
+
+void ReleasePayloads(GridPointArray& records) {
+  for (GridPoint& r : records) r.payload = boost::any();
+}
+
+}  // namespace
+
+int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries) {
+  if (list.empty()) {
+    ReportGraphError(L"Error 35-76");
+    return StatusFailed;
+  }
+  if (list.size() >= 2) list.sort(ElementBoxAreaLess);
+
+  double limit = PlainBoxArea(*list.front()) * 1.2;
+  std::vector<ElementTreeValue> gathered;
+  std::vector<Segment> segments;
+  bool anyGathered = false;
+  auto closeClass = [&] {
+    if (gathered.empty()) return;
+    trees.emplace_back(gathered.begin(), gathered.end());
+    gathered.clear();
+  };
+  for (auto it = list.begin(); it != list.end();) {
+    CTndElement& element = **it;
+    if (element.m_Type == PointType) {
+      ++it;
+      continue;
+    }
+    const double area = PlainBoxArea(element);
+    if (area > limit) {
+      closeClass();
+      limit = area * 1.2;
+      // Looked at again: it opens the new class (it cannot exceed its own limit
+      // unless the area is not a number, which falls into this class).
+      if (!(area > limit)) continue;
+    }
+    entries.push_back(ElementEntry{it, {}, element.IsClosed()});
+    segments.clear();
+    element.BuildEnclosingPolygon(segments, 6, 10);
+    for (const Segment& segment : segments) {
+      // A segment with a non-finite end would spoil the boxes of the tree's
+      // nodes (and could never be removed again); it meets nothing anyway.
+      if (!FiniteSegment(segment)) continue;
+      gathered.push_back(MakeElementTreeValue(segment, &entries.back()));
+      anyGathered = true;
+    }
+    ++it;
+  }
+  if (!anyGathered) OutputDebugStringA("\nError!");
+  closeClass();
+  return StatusOk;
+}
+
+ClosestPointResult& RefineClosestPoint(const CTndElement& element, ClosestPointResult& result, const AcGePoint2d& q) {
+  result.point = AcGePoint2d(0.0, 0.0);
+  result.parameter = boost::any();
+  if (element.m_Type == PointType) {
+    if (element.m_Point) result.point = *element.m_Point;
+    return result;
+  }
+  if (!element.m_Curve) return result;
+  const AcGeCurve2d& curve = *element.m_Curve;
+  if (element.m_Type != SplineType) {
+    result.point = curve.closestPointTo(q, ElementTolerance);
+    return result;
+  }
+
+  const std::vector<CTndSample>& samples = element.m_Samples;
+  if (samples.empty() || element.m_SampleTree.empty()) return result;
+  std::vector<SampleTreeValue> nearest;
+  element.m_SampleTree.query(bgi::nearest(q, 1), std::back_inserter(nearest));
+  if (nearest.empty()) return result;
+  const std::size_t s = nearest.front().second;
+  const double ts = samples[s].m_Param;
+  const bool hasLeft = s > 0, hasRight = s + 1 < samples.size();
+  const double tl = hasLeft ? samples[s - 1].m_Param : ts;
+  const double tr = hasRight ? samples[s + 1].m_Param : ts;
+  if (tl == tr) ReportGraphError(L"Critical Param Error!");
+
+  auto sq = [&q](const AcGePoint2d& p) { return (q - p).lengthSqrd(); };
+  const double tau = element.m_ParamTol;
+  const double d0 = sq(samples[s].m_Point);
+  const double dm = sq(curve.evalPoint(ts - tau));
+  const double dp = sq(curve.evalPoint(ts + tau));
+  bool bracket = false;
+  double E = ts, G = ts;
+  if (hasLeft && hasRight) {
+    if (dp > dm) {
+      if (dm <= d0) bracket = true, E = tl, G = ts;
+    } else if (dp <= d0) {
+      bracket = true, E = ts, G = tr;
+    }
+  } else if (hasLeft) {
+    if (dm <= d0) bracket = true, E = tl, G = ts;
+  } else if (hasRight) {
+    if (dp <= d0) bracket = true, E = ts, G = tr;
+  }
+
+  double t = ts;
+  if (bracket) {
+    // Each step halves the bracket, so 200 steps reach any width a double can
+    // tell apart; the bound keeps a curve whose points never come within
+    // m_ElementalFuzz of each other (or a NaN) from looping for ever.
+    for (int step = 0; step < 200; ++step) {
+      if (curve.evalPoint(E).distanceTo(curve.evalPoint(G)) <= m_ElementalFuzz) break;
+      const double c = 0.5 * (E + G);
+      const AcGePoint2d Pc = curve.evalPoint(c);
+      const AcGeVector2d toG = curve.evalPoint(G) - Pc, toQ = q - Pc;
+      // The angle between them is below a quarter turn (a zero vector counts as angle 0).
+      const bool towardsG = toG.lengthSqrd() == 0.0 || toQ.lengthSqrd() == 0.0 || toG.dotProduct(toQ) > 0.0;
+      (towardsG ? E : G) = c;
+    }
+    t = 0.5 * (E + G);
+  }
+  result.parameter = t;
+  result.point = curve.evalPoint(t);
+  return result;
+}
+
+int WeldIntersectionPoints(GridPointArray& records) {
+  if (records.size() < 2) return StatusOk;
+  try {
+    PointGrid grid(records);
+    grid.setQueryPoints(records);
+    GridQueryResult found;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (!records[i].payload.empty()) {
+        grid.QueryNear(i, m_ElementalFuzz, found);
+        if (found.size() > 1) {
+          IntersectionSet merged;
+          for (GridPoint* g : found) {
+            if (const auto* set = boost::any_cast<IntersectionSet>(&g->payload)) merged.insert(set->begin(), set->end());
+            g->payload = boost::any();
+          }
+          records[i].payload = std::move(merged);
+        }
+      }
+      PollAbort();
+    }
+  } catch (const tnd_exception&) {
+    ReleasePayloads(records);
+    records.clear();
+    throw;
+  }
+  RestoreGridPoints(records);
+  return StatusOk;
+}
+
+int IntersectAllElements(ElementList& list) {
+  // A check tripped once tends to trip at every pair: one box per text (per
+  // run when the driver holds a scope for the run), the rest to the trace.
+  CGraphReportScope reports;
+  ElementList points;
+  MoveElementsOfType(list, PointType, points);
+  if (list.empty()) {
+    list.splice_back(points);
+    return StatusFailed;
+  }
+
+  TreeList trees, kept;
+  ElementEntryTable entries;
+  GridPointArray records;
+  ElementList pieces;
+  try {
+    BuildTreeList(list, trees, entries);
+    ElementTree merged = MergedTree(trees);
+    const ElementTree mergedKept = merged;
+    std::vector<ElementTreeValue> hits;
+    std::vector<ElementEntry*> candidates;
+
+    // Point elements lying on curves split them; the points themselves stay whole.
+    for (CTndElement* point : points) {
+      if (!point->m_Point) {
+        PollAbort();
+        continue;
+      }
+      const AcGePoint2d p = *point->m_Point;
+      QueryTrees(trees, merged, AroundPoint(p, m_MainFuzz), hits);
+      candidates.clear();
+      for (const ElementTreeValue& v : hits) candidates.push_back(v.entry);
+      SortCandidates(candidates);
+      for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
+      PollAbort();
+    }
+
+    // Pairs: each element A, smallest class first, against what its grown box
+    // reaches in its own and the larger classes; A leaves its tree before the
+    // next is taken, so every pair is looked at once.
+    while (!trees.empty()) {
+      ElementTree& T = trees.front();
+      kept.push_back(T);
+      while (!T.empty()) {
+        ElementEntry* A = T.begin()->entry;
+        const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
+        QueryTrees(trees, merged, box, hits);
+        std::vector<ElementTreeValue> own;
+        candidates.clear();
+        for (const ElementTreeValue& v : hits) (v.entry == A ? own.push_back(v) : candidates.push_back(v.entry));
+        if (own.empty()) {
+          // A box that does not hold its own segments (non-finite data): the
+          // value taken still leaves, so the walk ends.
+          ReportGraphError(L"Critical Error #3367");
+          own.push_back(*T.begin());
+        } else {
+          SortCandidates(candidates);
+          for (ElementEntry* B : candidates) IntersectPair(*A, *B, records);
+        }
+        // Only the values of T: A's values all lie in its own class's tree.
+        T.remove(own.begin(), own.end());
+        merged.remove(own.begin(), own.end());
+        PollAbort();
+      }
+      trees.pop_front();
+      PollAbort();
+    }
+
+    // A third curve through a crossing of two others, not found crossing them.
+    WeldIntersectionPoints(records);
+    for (const GridPoint& record : records) {
+      const auto* set = boost::any_cast<IntersectionSet>(&record.payload);
+      if (!set || set->empty()) continue;
+      const AcGePoint2d p(record.x, record.y);
+      QueryTrees(kept, mergedKept, AroundPoint(p, m_MainFuzz), hits);
+      candidates.clear();
+      for (const ElementTreeValue& v : hits)
+        if (!set->count(v.entry)) candidates.push_back(v.entry);
+      SortCandidates(candidates);
+      for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
+      PollAbort();
+    }
+    ReleasePayloads(records);
+    records.clear();
+    kept.clear();
+    entries.clear();
+
+    for (auto it = list.begin(); it != list.end();)
+      it = (*it)->SplitAtSplitParams(pieces) == StatusOk ? list.erase(it) : std::next(it);
+    if (!pieces.empty()) {
+      RemoveInvalidElements(pieces);
+      list.splice_back(pieces);
+    }
+    list.splice_back(points);
+  } catch (const tnd_exception&) {
+    DeleteAllElements(points);
+    DeleteAllElements(pieces);
+    ReleasePayloads(records);
+    records.clear();
+    trees.clear();
+    kept.clear();
+    entries.clear();
+    throw;
+  }
+  return StatusOk;
+}
+
+int SplitSelfIntersectingSplines(AcRxObject* entity, std::list<AcRxObject*>& pieces) {
+  if (!entity || HostKindOf(entity) != HostKind::Spline) return StatusOk;
+  std::unique_ptr<AcGeNurbCurve2d> curve(SplineToNurbs2d(entity));
+  if (!curve) {
+    OutputDebugStringA("\n*** Null NURBS! ***");
+    return StatusOk;
+  }
+  std::unique_ptr<AcGeCurve2d> twin(curve->copy());
+  const AcGeCurveCurveInt2d crossings(*curve, *twin, AcGeContext::gTol);
+  if (crossings.numIntPoints() < 1) return StatusOk;
+  ParamList params;
+  for (int i = 0; i < crossings.numIntPoints(); ++i) {
+    double a = 0.0, b = 0.0;
+    crossings.getIntParams(i, a, b);
+    params.push_back(a);
+    params.push_back(b);
+  }
+  const double lower = curve->startParam(), upper = curve->endParam();
+  const double length = curve->length(lower, upper, ElementTolerance.equalPoint());
+  if (!(length > 0.0)) return StatusOk;
+  ThinOutParams(*curve, params, (upper - lower) * m_ElementalFuzz / length);
+  SplitHostCurve(entity, params, pieces);
+  return StatusOk;
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "cleanup_fixtures.h"
+#include "engine/cancellation.h"
+#include "engine/duplicates.h"
+#include "engine/endpoint_fixing.h"
+#include "engine/grouping.h"
+#include "engine/hull.h"
+#include "engine/status.h"
+
+using namespace cleanuptest;
+
+namespace {
+
+class SecondStage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetTolerances(0.1);
+    ClearThreadHulls();
+  }
+  void TearDown() override {
+    SetAbortAtPoll(-1);
+    ClearAbort();
+    ClearThreadHulls();
+  }
+};
+
+// Every end of every element meets an end of another element within tol.
+bool EveryEndMeetsAnother(const ElementList& list, double tol) {
+  for (const CTndElement* a : list)
+    for (const AcGePoint2d& p : Ends(*a)) {
+      bool met = false;
+      for (const CTndElement* b : list)
+        if (b != a && DistanceToEnds(*b, p) <= tol) met = true;
+      if (!met) return false;
+    }
+  return true;
+}
+
+TEST_F(SecondStage, SquareWithMissedCornersComesOutClosed) {
+  const double g = 0.5 * m_MainFuzz;
+  ElementList list;
+  AddLine(list, P(0, 0), P(10, 0));
+  AddLine(list, P(10, g), P(10, 10));
+  AddLine(list, P(10 - g, 10), P(0, 10));
+  AddLine(list, P(0, 10 - g), P(0, g));
+  AddPoint(list, P(5, 5));
+  EXPECT_EQ(CleanUpStage2(list), StatusOk);
+  EXPECT_EQ(Count(list, PointType), 0);
+  EXPECT_EQ(Count(list, LineType), 8);  // four sides and a hull edge at each corner
+  EXPECT_TRUE(EveryEndMeetsAnother(list, m_ElementalFuzz));
+  EXPECT_EQ(ThreadHullCount(), 0u);
+}
+
+TEST_F(SecondStage, LooseEnds) {
+  const double M = m_MainFuzz;
+  struct Case {
+    const char* name;
+    std::function<void(ElementList&)> make;
+    std::size_t left;
+  } cases[] = {
+      {"lines meeting exactly", [](ElementList& l) { AddLine(l, P(0, 0), P(1, 0)); AddLine(l, P(1, 0), P(1, 1)); }, 2},
+      {"ends 0.5 M apart", [M](ElementList& l) { AddLine(l, P(0, 0), P(1, 0)); AddLine(l, P(1 + 0.5 * M, 0), P(2, 0)); }, 3},
+      {"ends exactly M apart", [M](ElementList& l) { AddLine(l, P(-5, 0), P(0, 0)); AddLine(l, P(M, 0), P(5, 0)); }, 2},
+      {"point on a curve end", [](ElementList& l) { AddLine(l, P(0, 0), P(1, 0)); AddPoint(l, P(1, 0)); }, 1},
+      {"a single element", [](ElementList& l) { AddLine(l, P(0, 0), P(3, 0)); }, 1},
+      {"duplicate lines", [](ElementList& l) { AddLine(l, P(0, 0), P(3, 0)); AddLine(l, P(3, 0), P(0, 0)); }, 1},
+      {"two meeting points 0.5 M apart",
+       [M](ElementList& l) {
+         AddLine(l, P(-5, 0), P(0, 0));
+         AddLine(l, P(0, 5), P(0, 0));
+         AddLine(l, P(0.5 * M, 0), P(5, 0));
+         AddLine(l, P(0.5 * M, 0), P(0.5 * M, -5));
+       },
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ElementList list;
+    c.make(list);
+    EXPECT_EQ(CleanUpStage2(list), StatusOk);
+    EXPECT_EQ(list.size(), c.left);
+    EXPECT_EQ(Count(list, PointType), 0);
+  }
+  ElementList empty;
+  EXPECT_EQ(CleanUpStage2(empty), StatusFailed);
+}
+
+TEST_F(SecondStage, FixEndPointsMarksAllButTheFirstOfAMeeting) {
+  ElementList list;
+  auto a = AddLine(list, P(0, 0), P(1, 0));
+  auto b = AddLine(list, P(1, 0), P(2, 0));
+  auto c = AddPoint(list, P(5, 5));
+  auto d = AddPoint(list, P(5, 5));
+  GridPointArray records;
+  for (auto [it, p] : {std::pair{a, P(0, 0)}, {a, P(1, 0)}, {b, P(1, 0)}, {b, P(2, 0)}, {c, P(5, 5)}, {d, P(5, 5)}})
+    records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
+  EXPECT_EQ(FixEndPoints(records), StatusOk);
+  std::vector<bool> fixed;
+  for (const GridPoint& r : records) fixed.push_back(boost::any_cast<const EndRecordData&>(r.payload).m_Fixed);
+  EXPECT_EQ(fixed, (std::vector<bool>{false, false, true, false, false, true}));
+  EXPECT_NEAR(records[3].x, 2, 1e-12);  // back in working coordinates
+}
+
+// 252 gaps, each its own hull: the 251st numbers its edges 0, the 252nd 1.
+TEST_F(SecondStage, HullNumbersWrapAfter250) {
+  const double g = 0.5 * m_MainFuzz;
+  ElementList list;
+  for (int i = 0; i <= 252; ++i) AddLine(list, P(i * (1 + g), 0), P(i * (1 + g) + 1, 0));
+  EXPECT_EQ(CleanUpStage2(list), StatusOk);
+  std::map<int, int> tags;  // tag -> hull edges with it
+  for (const CTndElement* e : list)
+    if (e->m_Length < 2 * g) ++tags[e->m_Tag];
+  EXPECT_EQ(tags.size(), 251u);
+  EXPECT_EQ(tags[0], 1);
+  EXPECT_EQ(tags[1], 2);
+  EXPECT_EQ(tags[250], 1);
+}
+
+// The whole clean-up of a group, cancelled at each of its polling points in
+// turn: every element is freed (the sanitizer build checks for leaks) and no
+// hull stays registered.
+TEST_F(SecondStage, CancellingAtEveryPollLeavesNoHullAndNoElementBehind) {
+  auto run = [](ElementList& group, ElementList& closed) {
+    CleanUpStage1(group);
+    MoveClosedElements(group, closed);
+    ProcessClosedElements(closed);
+    CleanUpStage2(group);
+  };
+  auto drawing = [](ElementList& group) {
+    const double g = 0.05;
+    AddLine(group, P(0, 0), P(4, 0));
+    AddLine(group, P(4, g), P(4, 4));
+    AddLine(group, P(4 - g, 4), P(0, 4));
+    AddLine(group, P(0, 4 - g), P(0, g));
+    AddLine(group, P(-1, 2), P(5, 2));
+    Add(group, Circle(P(2, 2), 1));
+    Add(group, Circle(P(2, 2), 1));
+    Add(group, Arc(P(2, 0), 0.5, 0, enginetest::kPi));
+    AddPoint(group, P(1, 1));
+    AddPoint(group, P(4, 4.02));
+    AddLine(group, P(6, 0), P(6, 1));
+    AddLine(group, P(6.03, 1.02), P(6.02, 2));
+    AddLine(group, P(6.06, 1.0), P(7, 1));
+  };
+  ElementList group, closed;
+  drawing(group);
+  SetAbortAtPoll(0);
+  run(group, closed);
+  const long polls = PollCount();
+  ASSERT_GT(polls, 20);
+  EXPECT_GT(group.size(), 10u);
+  for (long n = 1; n <= polls; ++n) {
+    SCOPED_TRACE(n);
+    ElementList g, c;
+    drawing(g);
+    SetAbortAtPoll(n);
+    EXPECT_THROW(run(g, c), tnd_exception);
+    ClearAbort();
+    EXPECT_EQ(ThreadHullCount(), 0u);
+    // What is still in the lists belongs to the caller, who frees it.
+  }
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <array>
+#include <set>
+
+#include <boost/geometry/algorithms/intersects.hpp>
+
+#include "cleanup_fixtures.h"
+#include "engine/graph_report.h"
+#include "engine/grouping.h"
+#include "engine/intersection.h"
+#include "engine/endpoint_fixing.h"
+#include "engine/status.h"
+#include "platform/win/message_box.h"
+
+using namespace cleanuptest;
+
+namespace {
+
+class Intersection : public ::testing::Test {
+ protected:
+  void SetUp() override { SetTolerances(0.1); }
+};
+
+// Every end of every element, for checks that pieces meet where they should.
+std::vector<AcGePoint2d> AllEnds(const ElementList& list) {
+  std::vector<AcGePoint2d> ends;
+  for (const CTndElement* e : list)
+    for (const AcGePoint2d& p : Ends(*e)) ends.push_back(p);
+  return ends;
+}
+
+int EndsAt(const ElementList& list, AcGePoint2d p, double tol = 1e-9) {
+  int n = 0;
+  for (const AcGePoint2d& q : AllEnds(list)) n += q.distanceTo(p) <= tol;
+  return n;
+}
+
+TEST_F(Intersection, SplitsWhereElementsMeet) {
+  const double M = m_MainFuzz;
+  struct Case {
+    const char* name;
+    std::function<void(ElementList&)> make;
+    std::size_t pieces;
+    AcGePoint2d meeting;  // where `ends` piece ends must lie
+    int ends;
+  } cases[] = {
+      {"two crossing lines", [](ElementList& l) { AddLine(l, P(-1, 0), P(1, 0)); AddLine(l, P(0, -1), P(0, 1)); }, 4, P(0, 0), 4},
+      {"T within M: the bar splits, the stem does not",
+       [M](ElementList& l) { AddLine(l, P(-1, 0), P(1, 0)); AddLine(l, P(0.3, 0.5 * M), P(0.3, 1)); }, 3, P(0.3, 0), 2},
+      {"crossing at the end of one",
+       [](ElementList& l) { AddLine(l, P(0, 0), P(2, 0)); AddLine(l, P(1, 0), P(1, 1)); }, 3, P(1, 0), 3},
+      {"three lines through one point",
+       [](ElementList& l) {
+         AddLine(l, P(-1, 0), P(1, 0));
+         AddLine(l, P(0, -1), P(0, 1));
+         AddLine(l, P(-1, -1), P(1, 1));
+       },
+       6, P(0, 0), 6},
+      {"line through a circle", [](ElementList& l) { Add(l, Circle(P(0, 0), 1)); AddLine(l, P(-2, 0), P(2, 0)); }, 5, P(1, 0), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ElementList list;
+    c.make(list);
+    EXPECT_EQ(IntersectAllElements(list), StatusOk);
+    EXPECT_EQ(list.size(), c.pieces);
+    EXPECT_EQ(EndsAt(list, c.meeting), c.ends);
+  }
+}
+
+TEST_F(Intersection, PointElementsSplitCurvesAndStayLast) {
+  ElementList list;
+  AddPoint(list, P(0.5, 0.05));
+  AddLine(list, P(0, 0), P(2, 0));
+  EXPECT_EQ(IntersectAllElements(list), StatusOk);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list.back()->m_Type, PointType);
+  EXPECT_EQ(EndsAt(list, P(0.5, 0)), 2);
+}
+
+// An element with a non-finite end (the clean-up removes such invalid ones
+// first, but the intersection must not rely on it) meets nothing and does not
+// keep the crossing of two sound lines from being found.
+TEST_F(Intersection, NonFiniteElementMeetsNothing) {
+  ElementList list;
+  AddLine(list, P(-1, 0), P(1, 0));
+  AddLine(list, P(std::nan(""), 0), P(1, 0.5));
+  AddLine(list, P(0, -1), P(0, 1));
+  EXPECT_EQ(IntersectAllElements(list), StatusOk);
+  EXPECT_EQ(list.size(), 5u);
+  EXPECT_EQ(EndsAt(list, P(0, 0)), 4);
+  ElementGroupList groups;
+  EXPECT_EQ(GroupElements(list, groups), StatusOk);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups.front().size(), 4u);
+}
+
+TEST_F(Intersection, OnlyPointsFailAndLeaveTheList) {
+  ElementList list;
+  auto a = AddPoint(list, P(0, 0));
+  auto b = AddPoint(list, P(1, 1));
+  EXPECT_EQ(IntersectAllElements(list), StatusFailed);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.begin(), a);
+  EXPECT_EQ(std::next(list.begin()), b);
+}
+
+TEST_F(Intersection, SizeClassesGrowByTwentyPercent) {
+  ElementList list;
+  // Plain box areas 2.0, 1.0, 1.3, 1.1 (diagonals of w x h boxes).
+  for (double h : {2.0, 1.0, 1.3, 1.1}) AddLine(list, P(0, 0), P(1, h));
+  TreeList trees;
+  ElementEntryTable entries;
+  EXPECT_EQ(BuildTreeList(list, trees, entries), StatusOk);
+  std::vector<std::size_t> sizes;
+  for (const ElementTree& t : trees) sizes.push_back(t.size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 1, 1}));
+  std::vector<double> heights;
+  for (const CTndElement* e : list) heights.push_back(MaxY(e->m_Box));
+  EXPECT_EQ(heights, (std::vector<double>{1.0, 1.1, 1.3, 2.0}));
+
+  ElementList empty;
+  EXPECT_EQ(BuildTreeList(empty, trees, entries), StatusFailed);
+}
+
+// A coded box raised again and again within one run is shown once.
+TEST_F(Intersection, RepeatedErrorBoxShowsOncePerRun) {
+  win::TakeMessageBoxes();
+  {
+    CGraphReportScope run;
+    ElementList empty;
+    TreeList trees;
+    ElementEntryTable entries;
+    for (int i = 0; i < 3; ++i) BuildTreeList(empty, trees, entries);
+  }
+  const auto boxes = win::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes.front().text, L"Error 35-76");
+}
+
+TEST_F(Intersection, WeldMergesRecordsCloserThanTheTolerance) {
+  ElementList list;
+  for (int i = 0; i < 3; ++i) AddLine(list, P(0, i), P(1, i));
+  ElementEntryTable entries;
+  for (auto it = list.begin(); it != list.end(); ++it) entries.push_back(ElementEntry{it, {}, false});
+  const double e = m_ElementalFuzz;
+  GridPointArray records;
+  records.push_back(GridPoint{5, 5, IntersectionSet{&entries[0], &entries[1]}});
+  records.push_back(GridPoint{5 + 0.5 * e, 5, IntersectionSet{&entries[1], &entries[2]}});
+  records.push_back(GridPoint{9, 9, IntersectionSet{&entries[0]}});
+  EXPECT_EQ(WeldIntersectionPoints(records), StatusOk);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(boost::any_cast<IntersectionSet>(records[0].payload).size(), 3u);
+  EXPECT_TRUE(records[1].payload.empty());
+  EXPECT_EQ(boost::any_cast<IntersectionSet>(records[2].payload).size(), 1u);
+  // Back in working coordinates.
+  EXPECT_NEAR(records[0].x, 5, 1e-12);
+  EXPECT_NEAR(records[2].y, 9, 1e-12);
+}
+
+// The spline's closest point against dense sampling of the same curve, for
+// query points within m_MainFuzz of it (where the engine asks).
+TEST_F(Intersection, RefinedClosestPointOnSplinesMatchesDenseSampling) {
+  auto spline = enginetest::Spline({P(0, 0), P(1, 2), P(3, -1), P(5, 2), P(7, 0)});
+  ASSERT_FALSE(spline->m_Samples.empty());
+  const AcGeCurve2d& c = *spline->m_Curve;
+  std::vector<AcGePoint2d> dense;
+  for (int k = 0; k <= 50000; ++k) dense.push_back(c.evalPoint(c.startParam() + (c.endParam() - c.startParam()) * k / 50000.0));
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> t(c.startParam(), c.endParam()), off(-m_MainFuzz, m_MainFuzz);
+  for (int i = 0; i < 300; ++i) {
+    const double at = t(rng);
+    AcGeVector2d d[1];
+    const AcGePoint2d on = c.evalPoint(at, 1, d);
+    const AcGePoint2d q = on + d[0].perpVector().normal() * off(rng);
+    double best = INFINITY;
+    for (const AcGePoint2d& p : dense) best = std::min(best, q.distanceTo(p));
+    ClosestPointResult r;
+    RefineClosestPoint(*spline, r, q);
+    ASSERT_NE(boost::any_cast<double>(&r.parameter), nullptr);
+    // The bisection halves by the chord towards the bracket end, which leans
+    // off the tangent on a bent curve: a little above m_ElementalFuzz.
+    EXPECT_LT(q.distanceTo(r.point), best + 10 * m_ElementalFuzz) << q.x << "," << q.y;
+    EXPECT_LT(r.point.distanceTo(c.evalPoint(boost::any_cast<double>(r.parameter))), 1e-12);
+  }
+}
+
+// The bisection is bounded: with a tolerance no distance can meet (here a
+// negative one) it still returns, with a point on the curve.
+TEST_F(Intersection, SplineBisectionEndsWhateverTheTolerance) {
+  auto spline = enginetest::Spline({P(0, 0), P(1, 2), P(3, -1), P(5, 2), P(7, 0)});
+  const double saved = m_ElementalFuzz;
+  m_ElementalFuzz = -1.0;
+  ClosestPointResult r;
+  RefineClosestPoint(*spline, r, P(3.3, 0.4));
+  m_ElementalFuzz = saved;
+  ASSERT_NE(boost::any_cast<double>(&r.parameter), nullptr);
+  EXPECT_LT(spline->m_Curve->closestPointTo(r.point).distanceTo(r.point), 1e-9);
+}
+
+// A spline or ellipse element whose host curve gave no 2D curve is passed
+// over: no closest point, no parameter, no split.
+TEST_F(Intersection, ElementsWithoutACurveAreLeftAlone) {
+  ElementList list;
+  auto spline = Add(list, enginetest::Spline({P(0, -1), P(1, 2), P(2, -2), P(3, 1)}));
+  (*spline)->m_Curve.reset();
+  AddLine(list, P(0, 0), P(3, 0));
+  ClosestPointResult r;
+  RefineClosestPoint(**spline, r, P(1, 0));
+  EXPECT_TRUE(r.parameter.empty());
+  EXPECT_EQ(IntersectAllElements(list), StatusOk);
+  EXPECT_EQ(list.size(), 2u);
+}
+
+// After the first stage no two elements meet at a point interior to either:
+// a brute-force crossing search over fine polylines of every pair. Two
+// allowances follow from the element splitting: cuts of one circle closer
+// than m_SubFuzz along it are one cut, and a closed element met at a single
+// point is not split (it stays a loop of its own).
+TEST_F(Intersection, AfterTheFirstStageElementsMeetOnlyAtTheirEnds) {
+  std::mt19937 rng(11);
+  int crossingsSeen = 0;
+  const double slack = 1e-4;  // the polylines' own error
+  for (int round = 0; round < 12; ++round) {
+    ElementList list;
+    RandomShapes(list, rng, 25, 10.0);
+    EXPECT_EQ(CleanUpStage1(list), StatusOk);
+    std::vector<const CTndElement*> curves;
+    std::vector<std::vector<AcGePoint2d>> lines;
+    for (const CTndElement* e : list) {
+      if (!e->m_Curve) continue;
+      curves.push_back(e);
+      lines.push_back(Polyline(*e, e->m_Type == LineType ? 1 : 400));
+    }
+    std::vector<std::vector<AcGePoint2d>> meetings(curves.size());
+    for (std::size_t i = 0; i < curves.size(); ++i)
+      for (std::size_t j = i + 1; j < curves.size(); ++j) {
+        if (!boost::geometry::intersects(curves[i]->m_Box, curves[j]->m_Box)) continue;
+        for (std::size_t a = 0; a + 1 < lines[i].size(); ++a)
+          for (std::size_t b = 0; b + 1 < lines[j].size(); ++b) {
+            AcGePoint2d x;
+            if (!SegmentsCross(lines[i][a], lines[i][a + 1], lines[j][b], lines[j][b + 1], x)) continue;
+            ++crossingsSeen;
+            meetings[i].push_back(x);
+            meetings[j].push_back(x);
+            const bool closedI = curves[i]->IsClosed(), closedJ = curves[j]->IsClosed();
+            const double di = DistanceToEnds(*curves[i], x), dj = DistanceToEnds(*curves[j], x);
+            EXPECT_TRUE((closedI || di < m_SubFuzz + slack) && (closedJ || dj < m_SubFuzz + slack))
+                << "round " << round << " at " << x.x << "," << x.y << ": types " << curves[i]->m_Type << "/"
+                << curves[j]->m_Type << " distances " << di << ", " << dj;
+          }
+      }
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+      if (!curves[i]->IsClosed() || meetings[i].empty()) continue;
+      for (const AcGePoint2d& x : meetings[i])
+        EXPECT_LT(x.distanceTo(meetings[i].front()), slack) << "round " << round << ": a closed element met twice";
+    }
+  }
+  EXPECT_GT(crossingsSeen, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Geometry of a list, as sorted (start, end, length) rows.
+std::vector<std::array<double, 5>> Shape(const ElementList& list) {
+  std::vector<std::array<double, 5>> rows;
+  for (const CTndElement* e : list) {
+    const auto ends = Ends(*e);
+    if (ends.size() < 2) continue;
+    rows.push_back({ends.front().x, ends.front().y, ends.back().x, ends.back().y, e->m_Length});
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// Both clean-up stages with the size-class trees asked one by one (as first
+// described) and through the merged tree give the same elements.
+TEST_F(Intersection, MergedClassTreeGivesTheSameCleanUpAsTreeByTree) {
+  std::mt19937 seeds(17);
+  for (int round = 0; round < 10; ++round) {
+    const unsigned seed = seeds();
+    std::vector<std::vector<std::array<double, 5>>> results;
+    for (bool oneByOne : {true, false}) {
+      QueryClassTreesOneByOne = oneByOne;
+      std::mt19937 rng(seed);
+      ElementList list;
+      RandomShapes(list, rng, 40, 20.0);
+      // Short pieces with small gaps, for hulls and bridges.
+      std::uniform_real_distribution<double> u(0, 20), d(-0.08, 0.08);
+      for (int i = 0; i < 30; ++i) {
+        const AcGePoint2d a(u(rng), u(rng));
+        AddLine(list, a, a + AcGeVector2d(0.3 + d(rng), d(rng)));
+        AddLine(list, a + AcGeVector2d(0.35 + d(rng), d(rng)), a + AcGeVector2d(0.8, 0.4));
+      }
+      CleanUpStage1(list);
+      CleanUpStage2(list);
+      results.push_back(Shape(list));
+    }
+    QueryClassTreesOneByOne = false;
+    EXPECT_EQ(results[0], results[1]) << "round " << round;
+    EXPECT_GT(results[0].size(), 100u);
+  }
+}
+
+}  // namespace
