@@ -24,6 +24,15 @@ double GrownBoxArea(const CTndElement& element) {
   return area;
 }
 
+void SortByGrownBoxArea(ElementList& list) {
+  std::vector<std::pair<double, ElementPosition>> keyed;
+  keyed.reserve(list.size());
+  for (auto it = list.begin(); it != list.end(); ++it) keyed.emplace_back(GrownBoxArea(**it), it);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Relinking keeps every iterator valid, as the list's own sort does.
+  for (const auto& [area, it] : keyed) list.splice(list.end(), list, it);
+}
+
 int MoveClosedElements(ElementList& group, ElementList& closed) {
   for (auto it = group.begin(); it != group.end();) {
     const auto next = std::next(it);

@@ -33,6 +33,9 @@ struct ElementBoxAreaLessT {
 };
 inline constexpr ElementBoxAreaLessT ElementBoxAreaLess{};
 
+// The stable list sort by ElementBoxAreaLess, with each area computed once.
+void SortByGrownBoxArea(ElementList& list);
+
 // Orders points by their distance to a reference point.
 struct PointDistanceLess {
   AcGePoint2d m_Reference;

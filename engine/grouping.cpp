@@ -35,7 +35,7 @@ bool StrictlyInside(const AcGePoint2d& p, const BgBox& b) {
 }  // namespace
 
 int GroupElements(ElementList& elements, ElementGroupList& groups) {
-  if (elements.size() >= 2) elements.sort(ElementBoxAreaLess);
+  if (elements.size() >= 2) SortByGrownBoxArea(elements);
 
   using PointValue = std::pair<AcGePoint2d, ElementPosition>;
   std::vector<PointValue> pointValues;

@@ -156,7 +156,7 @@ int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries
     ReportGraphError(L"Error 35-76");
     return StatusFailed;
   }
-  if (list.size() >= 2) list.sort(ElementBoxAreaLess);
+  if (list.size() >= 2) SortByGrownBoxArea(list);
 
   double limit = PlainBoxArea(*list.front()) * 1.2;
   std::vector<ElementTreeValue> gathered;
