@@ -121,7 +121,7 @@ int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) {
   return StatusOk;
 }
 
-void OptimizeLoopEdges(EdgeChain& chain, std::deque<ElementRef>& merged) {
+void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
   if (chain.size() < 2) return;
   const AcGeTol tol(m_MergeFuzz, m_MergeFuzz);
   auto& steps = chain.right;
