@@ -1,17 +1,32 @@
 #include "host/output.h"
 
+#include <ctime>
+#include <deque>
 #include <optional>
 #include <string>
 
+#include <boost/random/mersenne_twister.hpp>
+#include <boost/random/uniform_int_distribution.hpp>
+
+#include "engine/cancellation.h"
+#include "engine/closed_loop.h"
+#include "engine/curve_preparation.h"
+#include "engine/loop_entities.h"
 #include "engine/status.h"
+#include "host/collection.h"
+#include "host/processing_context.h"
+#include "host/settings.h"
 #include "platform/db/database.h"
 #include "platform/db/dictionary.h"
 #include "platform/db/doc_lock.h"
 #include "platform/db/group.h"
+#include "platform/db/hatch.h"
 #include "platform/db/host_services.h"
+#include "platform/db/polyline.h"
 
 namespace {
 std::optional<std::uint32_t> ColorSeed;
+AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 }  // namespace
 
 void SetOutputColorSeed(std::uint32_t seed) { ColorSeed = seed; }
@@ -19,7 +34,7 @@ void ClearOutputColorSeed() { ColorSeed.reset(); }
 
 int GroupEntities(const std::vector<AcDbObjectId>& ids) {
   if (ids.empty()) return StatusOk;
-  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbDatabase* db = WorkingDatabase();
   if (!db) return StatusOk;
   // Runs on the output worker: the group dictionary is written under the lock.
   AcAxDocLock lock(db);
@@ -44,5 +59,88 @@ int GroupEntities(const std::vector<AcDbObjectId>& ids) {
   group->setAnonymous();
   for (const AcDbObjectId& id : ids) group->append(id);
   group->close();
+  return StatusOk;
+}
+
+int CreateOutputEntities(CDivData& context) {
+  boost::random::mt19937 random(ColorSeed ? *ColorSeed : static_cast<std::uint32_t>(std::time(nullptr)));
+  boost::random::uniform_int_distribution<int> channel(0, 255);
+  const BoundarySettings settings = GlobalSettings ? *GlobalSettings : BoundarySettings();
+  EntityList flat;
+  std::deque<EntityList> groups;
+  auto freeAll = [&] {
+    for (AcDbEntity* e : flat) delete e;
+    flat.clear();
+    for (EntityList& list : groups)
+      for (AcDbEntity* e : list) delete e;
+    groups.clear();
+  };
+  try {
+    while (!context.m_Loops.empty()) {
+      CTndClosedLoop& loop = context.m_Loops.back();
+      if (!loop.m_Output) {
+        const int mode = settings.m_output_kind == OutputKindSolidHatch ? 3 : 1;
+        EntityList entities;
+        try {
+          CreateLoopEntities(loop, mode, entities);
+        } catch (...) {
+          for (AcDbEntity* e : entities) delete e;
+          throw;
+        }
+        AcCmColor color;
+        switch (settings.m_color_mode) {
+          case ColorModeCurrent:
+            if (AcDbDatabase* db = WorkingDatabase()) color = db->cecolor();
+            break;
+          case ColorModeFavorite: color = settings.GetFavoriteColor(); break;
+          case ColorModeRandom: {
+            const int blue = channel(random), green = channel(random), red = channel(random);
+            color.setRGB(red, green, blue);
+            break;
+          }
+          default: break;
+        }
+        for (AcDbEntity* entity : entities) {
+          if (auto* hatch = AcDbHatch::cast(entity)) {
+            hatch->setColor(color);
+            hatch->setLayer(context.m_LayerId);
+          } else if (auto* polyline = AcDbPolyline::cast(entity)) {
+            polyline->setNormal(AcGeVector3d::kZAxis);
+            polyline->setColor(color);
+            polyline->setConstantWidth(settings.m_polyline_width);
+            polyline->setLayer(context.m_LayerId);
+          }
+          TransformToWorkPlane(entity);
+        }
+        if (entities.size() >= 2 && settings.m_combine_polyline > 0) groups.push_back(std::move(entities));
+        else flat.splice(flat.end(), entities);
+      }
+      context.m_Loops.pop_back();
+    }
+  } catch (const tnd_exception& e) {
+    freeAll();
+    if (!IsAbort(e)) throw;
+    return StatusOk;
+  }
+  bool failed = false;
+  auto append = [&](AcDbEntity* entity) {
+    const AcDbObjectId id = AppendToBlock(context.m_OwnerBlockId, entity, !failed);
+    if (id.isNull()) {
+      failed = true;
+      if (entity->objectId().isNull()) delete entity;
+    }
+    return id;
+  };
+  for (AcDbEntity* entity : flat) append(entity);
+  flat.clear();
+  while (!groups.empty()) {
+    std::vector<AcDbObjectId> ids;
+    for (AcDbEntity* entity : groups.back()) {
+      const AcDbObjectId id = append(entity);
+      if (!id.isNull()) ids.push_back(id);
+    }
+    GroupEntities(ids);
+    groups.pop_back();
+  }
   return StatusOk;
 }

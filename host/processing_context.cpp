@@ -29,7 +29,10 @@ CDivData::~CDivData() {
     RequestAbort();
     t->join();
   }
+  m_Loops.clear();
+  m_OuterLoops.clear();
   ClearTempBlock(true);
+  m_ElementGroups.clear();
   m_Elements.clear();
   m_ClosedElements.clear();
   SetLayersLocked(m_LockedLayers, true);

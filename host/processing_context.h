@@ -17,7 +17,9 @@
 
 #include <boost/thread/thread.hpp>
 
+#include "engine/closed_loop.h"
 #include "engine/element_list.h"
+#include "engine/grouping.h"
 #include "engine/tolerance.h"
 #include "host/input_entity_map.h"
 #include "platform/db/ads_name.h"
@@ -40,6 +42,8 @@ class CDivData {
   CDivData& operator=(const CDivData&) = delete;
 
   std::atomic<std::int16_t> m_RunStatus{0};  // 0 nothing, 1 input collected, 2 loops found
+  LoopList m_Loops;                          // closed-element loops and faces of the run
+  LoopList m_OuterLoops;                     // outer loops for the pick preview
   std::list<AcDbEntity*> m_PreviewOutlines;  // transients of the hovered area; owned by the pick loop
   boost::thread m_ComputeThread;
   boost::thread m_OutputThread;
@@ -54,6 +58,7 @@ class CDivData {
   std::vector<int> m_Viewports;
   std::list<AcDbEntity*> m_OuterLoopHatches;
   CTndTolerance m_Tolerance;
+  ElementGroupList m_ElementGroups;  // empty outside the element stage
   AcDbObjectId m_OwnerBlockId;              // the block that receives the output
   AcDbObjectId m_LayerId;                   // the output layer
   AcGePlane m_WorkPlane;

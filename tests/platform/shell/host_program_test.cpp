@@ -111,7 +111,8 @@ TEST_F(HostProgram, RunsAScriptAndSavesTheDrawing) {
                             "привет\n_qu\n"
                             "!select ALL\n_greet\n\n"
                             "count\nvolume\nALL\n\n"
-                            "МЕТКА\n!hover 1,1\n!tick 2\n2,2\n\n") +
+                            "МЕТКА\n!hover 1,1\n!tick 2\n2,2\n\n"
+                            "ask\n") +
                      " --save " + Quote(saved.string()) + " --trace " +
                      Quote(trace.string()) + " --settings " + Quote(settings.string()) + " " + Quote(m_drawing.string()));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -124,6 +125,9 @@ TEST_F(HostProgram, RunsAScriptAndSavesTheDrawing) {
   EXPECT_HAS(r.out, "3 found");
   EXPECT_HAS(r.out, "COUNT: 3 object(s).");
   EXPECT_HAS(r.out, "Marked 2.00,2.00 after 2 tick(s).");
+  // A script answers a box at once with its default button.
+  EXPECT_HAS(r.out, "[Orvelle test] (question)\nProceed?\n[Yes] [No]");
+  EXPECT_HAS(r.out, "ASK: answer 6.");
   EXPECT_EQ(r.err, "");
   EXPECT_HAS(Read(trace), "GREET ran; settings " + settings.string());
   EXPECT_EQ(Read(m_drawing), before);  // the input is left alone
@@ -212,7 +216,8 @@ TEST_F(HostProgram, LanguageAndPipedInput) {
 
 // A person at a terminal (tmux gives the program one): the command line
 // shows its prompt, a wrong answer is asked again, Ctrl-C cancels the prompt
-// and not the program, and Ctrl-D ends the session.
+// and not the program, a box waits for its answer, and Ctrl-D ends the
+// session.
 TEST_F(HostProgram, InteractiveAtATerminal) {
   if (Shell("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   // A server of our own, with no user configuration. The shell around the
@@ -250,6 +255,10 @@ TEST_F(HostProgram, InteractiveAtATerminal) {
   EXPECT_TRUE(waitFor("Mark a point:")) << screen();
   keys("C-c");
   EXPECT_TRUE(waitFor("MARK: 0 mark(s)")) << screen();
+  keys("ask Enter");
+  EXPECT_TRUE(waitFor("Answer the box")) << screen();
+  keys("no Enter");
+  EXPECT_TRUE(waitFor("ASK: answer 7.")) << screen();
   keys("nosuch Enter");
   EXPECT_TRUE(waitFor("Unknown command \"NOSUCH\".")) << screen();
   keys("C-d");

@@ -12,6 +12,7 @@
 //       monitor shows a square around the cursor as a transient and a timer
 //       on the main window counts; each point answered gets a circle in
 //       model space; Enter or Escape ends and takes everything away
+//     ASK: a Yes/No message box; says which button answered it
 //   group ORVELLE_TEST_FAULTS
 //     LEAVEOPEN: opens the first entity of model space and never closes it
 //     THROW: throws out of the command
@@ -42,6 +43,7 @@
 #include "platform/rx/rx_module.h"
 #include "platform/rx/utf8.h"
 #include "platform/win/debug_output.h"
+#include "platform/win/message_box.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 
@@ -164,6 +166,11 @@ void Mark() {
   acutPrintf(L"\nMARK: %d mark(s), %d tick(s).\n", marks, g_ticks);
 }
 
+void Ask() {
+  const int answer = MessageBoxW(adsw_acadMainWnd(), L"Proceed?", L"Orvelle test", MB_YESNO | MB_ICONQUESTION);
+  acutPrintf(L"\nASK: answer %d.\n", answer);
+}
+
 void LeaveOpen() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   AcDbBlockTableRecord* space = nullptr;
@@ -198,6 +205,7 @@ EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     stack->addCommand(kGroup, L"_GREET", L"ПРИВЕТ", ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW, Greet);
     stack->addCommand(kGroup, L"_COUNT", L"СЧЁТ", ACRX_CMD_MODAL, Count);
     stack->addCommand(kGroup, L"_MARK", L"МЕТКА", ACRX_CMD_MODAL, Mark);
+    stack->addCommand(kGroup, L"_ASK", L"ASK", ACRX_CMD_MODAL, Ask);
     stack->addCommand(kFaultGroup, L"_LEAVEOPEN", L"LEAVEOPEN", ACRX_CMD_MODAL, LeaveOpen);
     stack->addCommand(kFaultGroup, L"_THROW", L"THROW", ACRX_CMD_MODAL, Throw);
   } else if (message == AcRx::kUnloadAppMsg) {
