@@ -401,3 +401,41 @@ TEST_F(RunTest, ACircleSeenEdgeOnIsLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunTest, NoLoopLeavesTheRunStateAndTellsOnlyTheDialog) {
+  // An open zigzag: a plane, but no closed area.
+  const auto ids = Add(m_db, {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)),
+                              new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 0, 0)),
+                              new AcDbLine(AcGePoint3d(2, 0, 0), AcGePoint3d(3, 1, 0))});
+  const RunOutcome commandLine = Run(ids);
+  EXPECT_EQ(commandLine.status, StatusOk);
+  EXPECT_EQ(commandLine.loops, 0u);
+  EXPECT_EQ(commandLine.runState, RunStateCollected);
+  EXPECT_TRUE(Boxes().empty());
+  RunMode.m_InterfaceMode = InterfaceDialog;
+  EXPECT_EQ(Run(ids).runState, RunStateCollected);
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Closed area was not found!"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunTest, TwoRunsOfOneDrawingFindTheSameLoops) {
+  // Many crossing segments and circles: the loops and their order do not
+  // depend on where the collected copies happen to lie in memory.
+  auto ids = generated::RandomSegments(m_db, 300, 100.0, 30.0, 17);
+  ids = Join(ids, generated::CirclesAndArcs(m_db, 4, 5.0));
+  Run(ids, false);
+  const std::vector<double> first = m_lastLoops;
+  ASSERT_GT(first.size(), 20u);
+  std::vector<AcDbEntity*> ballast;  // moves the next run's copies elsewhere
+  for (int i = 0; i < 1000; ++i) ballast.push_back(new AcDbLine());
+  Run(ids, false);
+  for (AcDbEntity* e : ballast) delete e;
+  EXPECT_EQ(m_lastLoops, first);
+}
+
+}  // namespace
