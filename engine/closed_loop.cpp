@@ -53,6 +53,7 @@ void AppendArcPoints(const CTndElement& arc, const AcGePoint3d& departure, Index
 
 int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool& inKeyOrder) {
   if (points.empty()) return StatusOk;
+  ring.reserve(ring.size() + points.size() + 1);
   if (inKeyOrder) {
     for (const auto& [key, p] : points) ring.push_back(AcGePoint2d(p.x, p.y));
   } else {

@@ -1,27 +1,38 @@
 // The shared workloads and the bench's noder: face counts of small
-// arrangements worked out by hand, the workloads' own counts, and the
-// tolerance the gaps are made from against the engine's own derivation.
+// arrangements worked out by hand, the workloads' own counts, the tolerance
+// the gaps are made from against the engine's own derivation, and the
+// engine's loop stage against the noder's Euler count.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/noding.h"
 #include "bench/workload.h"
+#include "engine/closed_loop.h"
+#include "engine/element_list.h"
+#include "engine/loop_passes.h"
+#include "engine/node_graph.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
+#include "host/settings.h"
+#include "platform/ge/circ_arc2d.h"
+#include "platform/ge/line_seg2d.h"
+#include "platform/win/message_box.h"
+#include "platform/win/terminal.h"
 
 namespace {
 
+using Seg = workload::Segment;
 using workload::Circle;
-using workload::Segment;
 
 struct Arrangement {
   std::string name;
-  std::vector<Segment> segments;
+  std::vector<Seg> segments;
   std::vector<Circle> circles;
   long long faces;
 };
@@ -50,7 +61,7 @@ TEST(Noding, FacesOfSmallArrangementsByHand) {
 // pair by brute force, on random segments from a fixed seed.
 TEST(Noding, PiecesCrossNowhereInside) {
   workload::Random rng(77);
-  std::vector<Segment> segments;
+  std::vector<Seg> segments;
   for (int i = 0; i < 150; ++i)
     segments.push_back({rng.Uniform(0, 100), rng.Uniform(0, 100), rng.Uniform(0, 100), rng.Uniform(0, 100)});
   const workload::Noded noded = workload::Node(segments, {});
@@ -76,7 +87,7 @@ TEST(Workloads, CountsByConstruction) {
   for (const auto& [kind, size] : workload::StandardRuns()) {
     const workload::Workload w = workload::Make(kind, size);
     SCOPED_TRACE(w.Name());
-    for (const Segment& s : w.segments) {
+    for (const Seg& s : w.segments) {
       EXPECT_GT(s.Length(), 0.0);
       if (kind != "grid") {
         EXPECT_TRUE(s.x0 >= 0 && s.x0 <= 1000 && s.y0 >= 0 && s.y0 <= 1000);
@@ -91,7 +102,7 @@ TEST(Workloads, CountsByConstruction) {
       EXPECT_EQ(workload::Node(workload::LineWork(w), {}).Faces(), faces);
     }
   }
-  for (const Segment& s : workload::Make("short", 10000).segments) ASSERT_NEAR(s.Length(), 50.0, 1e-9);
+  for (const Seg& s : workload::Make("short", 10000).segments) ASSERT_NEAR(s.Length(), 50.0, 1e-9);
 }
 
 // The tolerance the workloads state is the one the engine derives from the
@@ -100,7 +111,7 @@ TEST(Workloads, ToleranceIsTheEngines) {
   for (const auto& [kind, size] : workload::StandardRuns()) {
     const workload::Workload w = workload::Make(kind, size);
     std::vector<double> lengths;
-    for (const Segment& s : w.segments) lengths.push_back(s.Length());
+    for (const Seg& s : w.segments) lengths.push_back(s.Length());
     for (const Circle& c : w.circles) lengths.push_back(2 * workload::Pi * c.r);
     CTndTolerance record;
     ASSERT_EQ(ComputeFuzz(record, lengths, ToleranceModeAutomaticValue, 0.0), StatusOk);
@@ -109,11 +120,11 @@ TEST(Workloads, ToleranceIsTheEngines) {
   const workload::Workload w = workload::Make("gaps", 5000);
   double smallest = 1e300, largest = 0;
   for (std::size_t i = 0, first = 0; i < w.segments.size(); ++i) {
-    const Segment& a = w.segments[i];
+    const Seg& a = w.segments[i];
     // The next edge of the same shape, or the shape's first edge after its last.
     const bool last = i + 1 == w.segments.size() ||
                       std::hypot(w.segments[i + 1].x0 - a.x1, w.segments[i + 1].y0 - a.y1) > 1;
-    const Segment& b = last ? w.segments[first] : w.segments[i + 1];
+    const Seg& b = last ? w.segments[first] : w.segments[i + 1];
     const double gap = std::hypot(b.x0 - a.x1, b.y0 - a.y1);
     smallest = std::min(smallest, gap);
     largest = std::max(largest, gap);
@@ -124,3 +135,36 @@ TEST(Workloads, ToleranceIsTheEngines) {
 }
 
 }  // namespace
+
+// The engine's loop stage on random line work cut by the bench's noder finds
+// exactly the faces Euler's formula counts, each of positive area. (Arcs are
+// left out: small lens faces between arcs shorter than the polygon spacing
+// still come out with zero area, and a few faces are lost there.)
+TEST(LoopStageReferee, FacesOfRandomArrangements) {
+  win::SetTerminalSink([](std::string_view) {});
+  win::SetMessageBoxAutoAnswer(1);
+  GlobalSettings = std::make_unique<BoundarySettings>();
+  for (const auto& [kind, size] : std::vector<std::pair<std::string, int>>{{"short", 400}, {"long", 60}, {"grid", 12}}) {
+    const workload::Workload w = workload::Make(kind, size);
+    std::vector<double> lengths;
+    for (const Seg& s : w.segments) lengths.push_back(s.Length());
+    for (const Circle& c : w.circles) lengths.push_back(2 * workload::Pi * c.r);
+    CTndTolerance record;
+    ComputeFuzz(record, lengths, ToleranceModeAutomaticValue, 0.0);
+    const workload::Noded noded = workload::Node(w);
+    ElementList open, closed;
+    for (const Seg& s : noded.lines)
+      open.push_back(std::make_unique<CTndElement>(new AcGeLineSeg2d({s.x0, s.y0}, {s.x1, s.y1}), LineType));
+    for (const workload::ArcPiece& a : noded.arcs)
+      open.push_back(std::make_unique<CTndElement>(new AcGeCircArc2d({a.cx, a.cy}, a.r, a.a0, a.a1), ArcType));
+    for (const Circle& c : noded.circles)
+      closed.push_back(std::make_unique<CTndElement>(new AcGeCircArc2d({c.cx, c.cy}, c.r), CircleType));
+    LoopList loops;
+    for (CTndElement* e : closed) loops.emplace_back(e);
+    NodeMap graph = BuildNodeGraph(open);
+    TraceFaceLoops(graph, loops);
+    EXPECT_EQ((long long)loops.size(), noded.Faces()) << w.Name();
+    for (const CTndClosedLoop& loop : loops) EXPECT_GT(loop.Area(), 0.0) << w.Name();
+  }
+  win::TakeMessageBoxes();
+}
