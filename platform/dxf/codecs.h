@@ -18,3 +18,4 @@ extern const DxfEntityCodec kTextCodec;
 extern const DxfEntityCodec kMlineCodec;
 extern const DxfEntityCodec kTableCodec;
 extern const DxfEntityCodec kRegionCodec;
+extern const DxfEntityCodec kSplineCodec;

@@ -37,6 +37,9 @@ class DxfDrawingRecord : public DxfRecord {
   std::shared_ptr<const DxfCodePage> codePage = DxfCodePage::Utf8();
   int version = 1032;  // the number of $ACADVER
   std::vector<Item> items;
+  // What every drawing has that the reader made because the file did not
+  // define it (layer 0, model and paper space): not written while unchanged.
+  std::vector<AcDbObjectId> implicit;
 
   std::unique_ptr<DxfRecord> copy() const override { return std::make_unique<DxfDrawingRecord>(*this); }
 };

@@ -107,6 +107,7 @@ class Writer final : public DxfWriteContext {
   std::unordered_map<AcDbObjectId, std::vector<uint64_t>> m_groupsOf;  // entity -> groups holding it
   AcDbObjectId m_modelSpace, m_paperSpace;
   std::unordered_set<std::string> m_told;  // kinds already reported as not writable
+  const std::unordered_set<AcDbObjectId> m_implicit{m_drawing.implicit.begin(), m_drawing.implicit.end()};
 };
 
 std::wstring Writer::layerName(AcDbObjectId layer) {
@@ -186,9 +187,12 @@ std::string Writer::run() {
 }
 
 void Writer::writeHeader(DxfRawRecord h) {
-  SetDxfHeaderValue(h, "$HANDSEED", 5, FormatDxfHandle(m_db.handseed().value()));
+  // Variables the file did not have stay out while they say what their
+  // absence says (R12 files need no handle seed, the current layer is 0).
+  if (DxfHeaderValue(h, "$HANDSEED", 5) || version() > 1009)
+    SetDxfHeaderValue(h, "$HANDSEED", 5, FormatDxfHandle(m_db.handseed().value()));
   const std::string clayer = Narrow(layerName(m_db.clayer()));
-  if (DxfHeaderValue(h, "$CLAYER", 8).value_or("") != clayer) SetDxfHeaderValue(h, "$CLAYER", 8, clayer);
+  if (DxfHeaderValue(h, "$CLAYER", 8).value_or("0") != clayer) SetDxfHeaderValue(h, "$CLAYER", 8, clayer);
   const AcCmColor ce = m_db.cecolor();
   const std::string index = std::to_string(ce.colorIndex());
   auto old = DxfHeaderValue(h, "$CECOLOR", 62);
@@ -230,6 +234,7 @@ void Writer::writeBlock(AcDbObjectId id) {
   const bool space = id == m_modelSpace || id == m_paperSpace;
   // R12 drawings define no model or paper space block; one made on reading stays unwritten.
   if (version() <= 1009 && space && (!rec || rec->blockBegin.empty())) return;
+  if (!btr->isModified() && m_implicit.count(id) && !rec) return;
   const DxfRawRecord* begin = rec && !rec->blockBegin.empty() ? &rec->blockBegin : nullptr;
   DxfRawRecord fresh = WriteBlockBegin(*this, *btr, begin);
   write(choose(*btr, begin, fresh, BlockBeginOwnedCodes(), btr->isModified()));
@@ -307,6 +312,8 @@ void Writer::writeEntity(AcDbObjectId id) {
     return h && *h != now;
   };
   bool handleMoved = differs(5, handleOf(id)) || differs(330, handleOf(e->ownerId()));
+  // From R13 on every entity has its handle in the file.
+  if (old && version() > 1009 && !HeadHandle(*old, 5)) handleMoved = true;
   // A record without owner handle tells its space by 67 alone.
   if (old && !HeadHandle(*old, 330) && (e->ownerId() == m_modelSpace || e->ownerId() == m_paperSpace)) {
     const std::size_t i = old->find(67);
@@ -377,6 +384,7 @@ void Writer::writeObject(AcDbObjectId id) {
   AcDbObject* obj = nullptr;
   if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return;
   DxfOpened<AcDbObject> closer(obj);
+  if (!obj->isModified() && m_implicit.count(id) && !DxfRecordOf(obj)) return;
   const DxfObjectRecord* rec = DxfRecordOf(obj);
   const DxfRawRecord* old = rec && !rec->main.empty() ? &rec->main : nullptr;
   const bool handleMoved = old && old->find(5) != DxfRawRecord::npos &&
@@ -406,9 +414,12 @@ void Writer::writeObject(AcDbObjectId id) {
     fresh = WriteGroup(*this, *group, old);
     write(choose(*obj, old, fresh, GroupOwnedCodes(), changed));
   } else if (old) {
-    if (handleMoved) {
+    // Kept as read, with the handle it has now.
+    const std::size_t h = old->find(5);
+    if (handleMoved || (h == DxfRawRecord::npos && version() > 1009)) {
       fresh = *old;
-      fresh.set(fresh.find(5), FormatDxfHandle(handleOf(id)));
+      if (h != DxfRawRecord::npos) fresh.set(h, FormatDxfHandle(handleOf(id)));
+      else fresh.insert(1, 5, FormatDxfHandle(handleOf(id)));
       write(fresh);
     } else {
       write(*old);

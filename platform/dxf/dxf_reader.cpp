@@ -55,6 +55,19 @@ bool IsRootDictionary(const DxfRawRecord& r) {
   return !owner || ParseDxfHandle(*owner).value_or(0) == 0;
 }
 
+// The names the reader gives table records, block definitions and the block
+// of a reference: the last 2 of the record's own subclasses (a BLOCK without
+// one: its first 3).
+std::wstring NameIn(const DxfRawRecord& r, std::string_view subclass, std::string_view other = "\x01") {
+  DxfFieldReader f(r, {subclass, other});
+  std::wstring name, alternative;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (f.code(i) == 2) name = f.text(i);
+    if (f.code(i) == 3 && alternative.empty()) alternative = f.text(i);
+  }
+  return name.empty() && subclass == "AcDbBlockBegin" ? alternative : name;
+}
+
 // "LINE (handle 2A)" for messages.
 std::string Describe(const DxfRawRecord& r) {
   std::string s(r.type().empty() ? std::string_view("record") : r.type());
@@ -97,6 +110,8 @@ class Reader final : public DxfReadContext {
   void readObjects(const Section& s);
   void linkObjects();
   void ensureBasics();
+  void makeImplicit();
+  AcDbObjectId makeSpace(const wchar_t* name);
   void finish();
 
   // The record an object holds, to fill in (blocks get theirs in two steps).
@@ -113,41 +128,96 @@ class Reader final : public DxfReadContext {
   std::vector<std::pair<AcDbObjectId, const DxfObjectRecord*>> m_objects;  // objects section, in order
   std::wstring m_clayer;
   std::unordered_map<std::string, std::wstring> m_classes;  // record name -> class name, from CLASSES
-  // Blocks by folded name -> the blocks their references reach, directly or deeper down.
-  std::unordered_map<std::wstring, std::set<std::wstring>> m_reach;
+  // Blocks by folded name -> their strongly connected component in the graph of
+  // references between blocks (a reference within one can close a circle),
+  // and the order in which the file names them.
+  std::unordered_map<std::wstring, std::pair<std::size_t, std::size_t>> m_component;
   std::wstring m_reading;  // folded name of the block whose entities are being read
   void findBlockReach(const Section& s);
 };
 
 void Reader::findBlockReach(const Section& s) {
-  std::unordered_map<std::wstring, std::set<std::wstring>> direct;
-  std::wstring current;
+  // Blocks and the blocks their references name, by folded name.
+  std::unordered_map<std::wstring, std::size_t> index;
+  std::vector<std::vector<std::size_t>> edges;
+  auto node = [&](const std::wstring& name) {
+    auto [it, added] = index.emplace(name, edges.size());
+    if (added) edges.emplace_back();
+    return it->second;
+  };
+  std::size_t current = SIZE_MAX;
   for (std::size_t i = s.begin + 1; i < s.end; ++i) {
     const DxfRawRecord& r = m_doc.records[i];
     const std::string_view type = r.type();
-    if (type == "BLOCK") current = FoldSymbolName(DxfTextToWide(Trim(First(r, 2).value_or(First(r, 3).value_or("")))));
-    else if (type == "ENDBLK") current.clear();
-    else if ((type == "INSERT" || type == "ACAD_TABLE") && !current.empty())
-      if (auto name = First(r, 2)) direct[current].insert(FoldSymbolName(DxfTextToWide(Trim(*name))));
-  }
-  for (const auto& [block, targets] : direct) {
-    std::set<std::wstring>& seen = m_reach[block];
-    std::vector<std::wstring> todo(targets.begin(), targets.end());
-    while (!todo.empty()) {
-      std::wstring b = std::move(todo.back());
-      todo.pop_back();
-      if (!seen.insert(b).second) continue;
-      if (auto it = direct.find(b); it != direct.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+    if (type == "BLOCK")
+      current = node(FoldSymbolName(NameIn(r, "AcDbBlockBegin")));
+    else if (type == "ENDBLK")
+      current = SIZE_MAX;
+    else if ((type == "INSERT" || type == "ACAD_TABLE") && current != SIZE_MAX) {
+      // Named first: naming a block may grow the edge lists.
+      const std::size_t target =
+          node(FoldSymbolName(type == "INSERT" ? NameIn(r, "AcDbBlockReference", "AcDbMInsertBlock")
+                                               : NameIn(r, "AcDbBlockReference", "AcDbTable")));
+      edges[current].push_back(target);
     }
   }
+  // Blocks that reach each other through references are one strongly
+  // connected component (Tarjan's algorithm, without recursion: chains of
+  // nested blocks may be long).
+  const std::size_t n = edges.size();
+  std::vector<std::size_t> order(n, SIZE_MAX), low(n, 0), component(n, SIZE_MAX), stack;
+  std::vector<bool> onStack(n, false);
+  std::size_t counter = 0, components = 0;
+  struct Frame {
+    std::size_t v, next;
+  };
+  for (std::size_t root = 0; root < n; ++root) {
+    if (order[root] != SIZE_MAX) continue;
+    std::vector<Frame> frames{{root, 0}};
+    order[root] = low[root] = counter++;
+    stack.push_back(root);
+    onStack[root] = true;
+    while (!frames.empty()) {
+      Frame& f = frames.back();
+      if (f.next < edges[f.v].size()) {
+        const std::size_t w = edges[f.v][f.next++];
+        if (order[w] == SIZE_MAX) {
+          order[w] = low[w] = counter++;
+          stack.push_back(w);
+          onStack[w] = true;
+          frames.push_back({w, 0});
+        } else if (onStack[w]) {
+          low[f.v] = std::min(low[f.v], order[w]);
+        }
+        continue;
+      }
+      const std::size_t v = f.v;
+      if (low[v] == order[v]) {
+        std::size_t w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          onStack[w] = false;
+          component[w] = components;
+        } while (w != v);
+        ++components;
+      }
+      frames.pop_back();
+      if (!frames.empty()) low[frames.back().v] = std::min(low[frames.back().v], low[v]);
+    }
+  }
+  for (const auto& [name, v] : index) m_component[name] = {component[v], v};
 }
 
 bool Reader::insertMakesCycle(const std::wstring& block) {
   if (m_reading.empty()) return false;
   const std::wstring target = FoldSymbolName(block);
   if (target == m_reading) return true;
-  auto it = m_reach.find(target);
-  return it != m_reach.end() && it->second.count(m_reading) > 0;
+  // Within a circle of blocks, references to blocks defined later are kept:
+  // they cannot close it again.
+  auto a = m_component.find(target), b = m_component.find(m_reading);
+  return a != m_component.end() && b != m_component.end() && a->second.first == b->second.first &&
+         a->second.second <= b->second.second;
 }
 
 // Class names of the record types R12 files use, which carry no subclass markers.
@@ -206,7 +276,9 @@ AcDbObjectId Reader::layer(const std::wstring& given, int line) {
   }
   // A name no layer may have: the entity goes to layer 0.
   if (!made) return name == L"0" ? AcDbObjectId() : layer(L"0", line);
-  if (m_madeLayers.insert(FoldSymbolName(name)).second)
+  if (name == L"0") m_out->implicit.push_back(id);
+  // Layer 0 every drawing has, defined or not.
+  if (name != L"0" && m_madeLayers.insert(FoldSymbolName(name)).second)
     note(line, "layer \"" + Narrow(name) + "\" is not defined in the file; it was added");
   return id;
 }
@@ -284,6 +356,7 @@ void Reader::run() {
   m_out->version = m_version;
   assignKnownHandles();
   reserveHandles();
+  makeImplicit();
   // Sections are read tables first, whatever order the file has them in:
   // entities name layers and blocks. Their outlines go back in file order.
   const std::vector<Section> sections = m_doc.sections;
@@ -481,7 +554,7 @@ void Reader::prepareBlocks(const Section& s) {
   for (std::size_t i = s.begin + 1; i < s.end; ++i) {
     const DxfRawRecord& r = m_doc.records[i];
     if (r.type() != "BLOCK") continue;
-    std::wstring name = DxfTextToWide(Trim(First(r, 2).value_or(First(r, 3).value_or(""))));
+    std::wstring name = NameIn(r, "AcDbBlockBegin");
     if (name.empty() || !block(name).isNull()) continue;
     auto rec = std::make_unique<AcDbBlockTableRecord>();
     if (rec->setName(name.c_str()) != Acad::eOk) continue;  // reported when the block is read
@@ -507,14 +580,12 @@ void Reader::readBlocks(const Section& s) {
     std::size_t end = i + 1;
     while (end < s.end && m_doc.records[end].type() != "ENDBLK" && m_doc.records[end].type() != "BLOCK") ++end;
     DxfFieldReader f(r, {"AcDbBlockBegin"});
-    std::wstring name;
+    const std::wstring name = NameIn(r, "AcDbBlockBegin");
     AcGePoint3d origin;
     int flags = 0;
     try {
       for (std::size_t k = 0; k < f.size(); ++k) {
         switch (f.code(k)) {
-          case 2: name = f.text(k); break;
-          case 3: if (name.empty()) name = f.text(k); break;
           case 70: flags = static_cast<int>(f.integer(k, -32768, 65535)); break;
           case 10: origin.x = f.real(k); break;
           case 20: origin.y = f.real(k); break;
@@ -787,22 +858,58 @@ void Reader::linkObjects() {
 }
 
 // What every drawing has: model and paper space and layer 0.
-void Reader::ensureBasics() {
-  auto space = [this](const wchar_t* name) {
-    AcDbObjectId id = block(name);
-    if (!id.isNull()) return id;
-    DxfOpened<AcDbBlockTable> table(m_db.blockTableId(), AcDb::kForWrite);
-    auto* rec = new AcDbBlockTableRecord;
-    rec->setName(name);
-    if (!table || table->add(id, rec) != Acad::eOk) {
-      delete rec;
-      return AcDbObjectId();
+// What every drawing has and this file does not define is made before
+// anything is read, so that it stands first however often the drawing is
+// saved and read (it is not written while unchanged).
+void Reader::makeImplicit() {
+  bool layer0 = false, model = false, paper = false;
+  const std::wstring modelName = FoldSymbolName(ACDB_MODEL_SPACE), paperName = FoldSymbolName(ACDB_PAPER_SPACE);
+  // Where the reader takes them from: the LAYER and BLOCK_RECORD tables, the
+  // BLOCKS section; names as it reads them, untrimmed.
+  auto name = [](const DxfRawRecord& r, std::string_view subclass) { return FoldSymbolName(NameIn(r, subclass)); };
+  for (const Section& s : m_doc.sections) {
+    std::string_view table;
+    for (std::size_t i = s.begin + 1; i < s.end; ++i) {
+      const DxfRawRecord& r = m_doc.records[i];
+      const std::string_view type = r.type();
+      if (s.name == "TABLES") {
+        if (type == "TABLE") table = Trim(First(r, 2).value_or(""));
+        else if (type == "ENDTAB") table = {};
+        else if (type == "LAYER" && table == "LAYER") layer0 = layer0 || name(r, "AcDbLayerTableRecord") == L"0";
+        else if (type == "BLOCK_RECORD" && table == "BLOCK_RECORD") {
+          model = model || name(r, "AcDbBlockTableRecord") == modelName;
+          paper = paper || name(r, "AcDbBlockTableRecord") == paperName;
+        }
+      } else if (s.name == "BLOCKS" && type == "BLOCK") {
+        const std::wstring n = name(r, "AcDbBlockBegin");
+        model = model || n == modelName;
+        paper = paper || n == paperName;
+      }
     }
-    rec->close();
-    return id;
-  };
-  if (m_modelSpace.isNull()) m_modelSpace = space(ACDB_MODEL_SPACE);
-  if (m_paperSpace.isNull()) m_paperSpace = space(ACDB_PAPER_SPACE);
+  }
+  if (!layer0) layer(L"0", 0);
+  if (!model) m_modelSpace = makeSpace(ACDB_MODEL_SPACE);
+  if (!paper) m_paperSpace = makeSpace(ACDB_PAPER_SPACE);
+}
+
+AcDbObjectId Reader::makeSpace(const wchar_t* name) {
+  AcDbObjectId id = block(name);
+  if (!id.isNull()) return id;
+  DxfOpened<AcDbBlockTable> table(m_db.blockTableId(), AcDb::kForWrite);
+  auto* rec = new AcDbBlockTableRecord;
+  rec->setName(name);
+  if (!table || table->add(id, rec) != Acad::eOk) {
+    delete rec;
+    return AcDbObjectId();
+  }
+  rec->close();
+  m_out->implicit.push_back(id);
+  return id;
+}
+
+void Reader::ensureBasics() {
+  if (m_modelSpace.isNull()) m_modelSpace = makeSpace(ACDB_MODEL_SPACE);
+  if (m_paperSpace.isNull()) m_paperSpace = makeSpace(ACDB_PAPER_SPACE);
   layer(L"0", 0);
 }
 
@@ -814,7 +921,9 @@ void Reader::finish() {
   }
   if (m_db.clayer().isNull()) m_db.setClayer(layer(L"0", 0));
   CompleteDxfOutline(*m_out, m_db);
-  // What was read is as the file has it; what the reader had to make is new.
+  // What was read is as the file has it, and so is what every drawing has
+  // without the file saying it; what else the reader had to make is new.
+  m_filled.insert(m_filled.end(), m_out->implicit.begin(), m_out->implicit.end());
   for (AcDbObjectId id : m_filled) {
     AcDbObject* obj = nullptr;
     if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;

@@ -10,6 +10,7 @@ std::span<const DxfEntityCodec* const> Codecs() {
       &kLineCodec,       &kPointCodec,    &kCircleCodec,      &kArcCodec,  &kEllipseCodec,
       &kLwPolylineCodec, &kPolylineCodec, &kPolyline3dCodec, &kInsertCodec, &kHatchCodec,
       &kMPolygonCodec,   &kTextCodec,     &kMlineCodec,       &kTableCodec, &kRegionCodec,
+      &kSplineCodec,
   };
   return codecs;
 }

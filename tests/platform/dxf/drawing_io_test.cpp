@@ -66,6 +66,20 @@ bool KeptInOrder(const std::vector<DxfRawRecord>& a, const std::vector<DxfRawRec
   return true;
 }
 
+// Where two texts part: the first line that differs, for a failure message
+// that does not print whole drawings.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t i = 0, line = 1;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) line += a[i++] == '\n';
+  auto lineAt = [](const std::string& s, std::size_t at) {
+    const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t begin = from == std::string::npos ? 0 : from + 1;
+    return s.substr(begin, std::min<std::size_t>(s.find('\n', begin) - begin, 80));
+  };
+  if (i == a.size() && i == b.size()) return "the same";
+  return "line " + std::to_string(line) + ": \"" + lineAt(a, i) + "\" against \"" + lineAt(b, i) + "\"";
+}
+
 bool LeftSomethingOut(const DxfReport& report) {
   for (const auto& m : report.messages)
     if (m.find("left out") != std::string::npos) return true;
@@ -131,7 +145,7 @@ TEST_F(DxfDrawingIo, CorpusSurvivesReadAndSave) {
     const std::string saved = WriteDxfText(*db, wr);
     ASSERT_TRUE(wr.ok()) << wr.error;
     if (report.messages.empty()) {
-      EXPECT_EQ(saved, bytes);
+      EXPECT_TRUE(saved == bytes) << FirstDifference(saved, bytes);
     }
     std::string missing;
     EXPECT_TRUE(KeptInOrder(Records(bytes), Records(saved), &missing)) << missing;
@@ -143,7 +157,8 @@ TEST_F(DxfDrawingIo, CorpusSurvivesReadAndSave) {
       AcDbObject* obj = nullptr;
       if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
     }
-    EXPECT_EQ(WriteDxfText(*db, wr), saved);
+    const std::string touched = WriteDxfText(*db, wr);
+    EXPECT_TRUE(touched == saved) << FirstDifference(touched, saved);
 
     DxfReport again;
     auto db2 = ReadDxfText(saved, again);

@@ -7,6 +7,8 @@ ending with "end":
                          that entity, the groups and the layers
   bbox PATH              as count, then "bbox HANDLE x0 y0 z0 x1 y1 z1" for
                          every entity of every block that has extents
+  extents PATH           as count, then "extents x0 y0 x1 y1" of model space,
+                         text aside (its size depends on fonts)
   points PATH            as count, then "points HANDLE x y z ..." for every
                          model space entity: the points in world coordinates
                          that fix where it lies (ends, centres, vertices)
@@ -109,6 +111,10 @@ def main():
                     out("group", name, int(group.dxf.unnamed), *[m.dxf.handle for m in group])
                 for layer in doc.layers:
                     out("layer", layer.dxf.name)
+            elif verb == "extents":
+                drawn = [e for e in doc.modelspace() if e.dxftype() not in ("TEXT", "MTEXT")]
+                box = bbox.extents(drawn)
+                out("extents", *[repr(v) for v in (box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)])
             elif verb in ("points", "pointsmoved"):
                 msp = doc.modelspace()
                 if verb == "pointsmoved":

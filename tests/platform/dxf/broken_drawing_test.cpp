@@ -1,0 +1,210 @@
+// Broken drawings: each gives a clear error naming the line, or a reported
+// omission with the rest read; none crashes, hangs or allocates without
+// bound (the sanitizer build runs these too), and what was read is saved and
+// read again the same.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/db/block_reference.h"
+#include "platform/db/block_table_record.h"
+#include "platform/db/open_object.h"
+#include "platform/db/picture.h"
+#include "platform/db/polyline.h"
+#include "platform/dxf/canonical_dump.h"
+#include "platform/dxf/dxf_in.h"
+#include "platform/dxf/dxf_out.h"
+#include "platform/dxf/file_io.h"
+#include "support/protocol_guard.h"
+
+namespace {
+
+// An R2000 drawing with these records in its BLOCKS and ENTITIES sections.
+std::string Drawing(const std::string& entities, const std::string& blocks = "") {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+         "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+const std::string kLine = "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+std::string Line(const std::string& x) { return "0\nLINE\n8\n0\n10\n" + x + "\n20\n0\n11\n1\n21\n1\n"; }
+std::string Block(const std::string& name, const std::string& content) {
+  return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" + name + "\n" + content + "0\nENDBLK\n8\n0\n";
+}
+std::string Insert(const std::string& name) { return "0\nINSERT\n8\n0\n2\n" + name + "\n10\n0\n20\n0\n30\n0\n"; }
+
+// The model space entities of a drawing.
+std::vector<AcDbObjectId> ModelSpace(AcDbDatabase& db) {
+  std::vector<AcDbObjectId> out;
+  AcDbBlockTableRecord* ms = nullptr;
+  if (acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  ms->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    out.push_back(id);
+  }
+  delete it;
+  ms->close();
+  return out;
+}
+
+bool Says(const DxfReport& r, const std::string& what) {
+  for (const auto& m : r.messages)
+    if (m.find(what) != std::string::npos) return true;
+  return false;
+}
+
+struct Broken : ProtocolCheckedTest {};
+
+TEST_F(Broken, FilesThatCannotBeReadGiveTheLine) {
+  std::string corpus, error;
+  if (!ReadWholeFile(std::string(ORVELLE_CORPUS) + "/forms.dxf", corpus, error)) corpus = Drawing(kLine + kLine);
+  // Cut in the middle of the ENTITIES section, after a whole pair.
+  std::size_t cut = corpus.find("ENTITIES");
+  for (int lines = 0; lines < 201; ++lines) cut = corpus.find('\n', cut) + 1;
+  const std::string truncated = corpus.substr(0, cut);
+  const std::string whole = Drawing(kLine);
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {truncated, "truncated"},
+      {whole.substr(0, whole.size() - 4), "without its value"},  // an odd number of lines
+      {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20", "without its value"},
+      {std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\x00\x00", 10), "group code"},
+      {"", "empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    DxfReport report;
+    EXPECT_EQ(ReadDxfText(c.text, report), nullptr);
+    EXPECT_NE(report.error.find(c.says), std::string::npos) << report.error;
+    if (!c.text.empty()) {
+      EXPECT_EQ(report.error.rfind("line ", 0), 0u) << report.error;
+    }
+  }
+}
+
+TEST_F(Broken, BadEntitiesAreLeftOutAndReported) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+    std::size_t kept;  // model space entities afterwards
+    // Read back in the same order: not so when the reader had to add a layer,
+    // which the saved file has before the layer 0 it still leaves unsaid.
+    bool sameOrder = true;
+  };
+  const Case cases[] = {
+      {"not a number", Drawing(kLine + Line("abc")), "\"abc\" is not a finite number", 1},
+      {"NaN", Drawing(Line("nan") + kLine), "is not a finite number", 1},
+      {"1e400", Drawing(kLine + Line("1e400")), "is not a finite number", 1},
+      {"vertex count 10^9",
+       Drawing("0\nLWPOLYLINE\n8\n0\n90\n1000000000\n70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n"), "", 1},
+      {"boundary count 10^9",
+       Drawing(kLine + "0\nHATCH\n8\n0\n100\nAcDbHatch\n2\nSOLID\n70\n1\n91\n1000000000\n92\n2\n72\n0\n73\n1\n93\n3\n"
+                       "10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n97\n0\n"),
+       "HATCH left out: boundary data", 1},
+      {"edge count 10^9",
+       Drawing("0\nHATCH\n8\n0\n100\nAcDbHatch\n2\nSOLID\n70\n1\n91\n1\n92\n1\n93\n1000000000\n72\n1\n10\n0\n20\n0\n"
+               "11\n1\n21\n0\n"),
+       "HATCH left out", 0},
+      {"table of 10^9 rows",
+       Drawing("0\nACAD_TABLE\n8\n0\n100\nAcDbBlockReference\n2\nT\n10\n0\n20\n0\n100\nAcDbTable\n91\n1000000000\n"
+               "92\n1000000000\n141\n2\n142\n3\n"),
+       "", 1},
+      {"undefined layer", Drawing("0\nLINE\n8\nNowhere\n10\n0\n20\n0\n11\n1\n21\n0\n"), "\"Nowhere\" is not defined", 1, false},
+      {"undefined block", Drawing(Insert("Missing")), "its block \"Missing\" is not defined", 1},
+      {"stray vertex", Drawing("0\nVERTEX\n8\n0\n10\n0\n20\n0\n" + kLine), "without the entity", 1},
+      {"handle twice",
+       Drawing("0\nLINE\n5\n2A\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nLINE\n5\n2A\n8\n0\n10\n5\n20\n0\n11\n6\n21\n0\n"),
+       "its handle is used twice", 2},
+      {"array insert", Drawing(Insert("B") + "70\n3\n71\n2\n", Block("B", kLine)), "an array of 3 by 2", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DxfReport report;
+    auto db = ReadDxfText(c.text, report);
+    ASSERT_TRUE(db) << report.error;
+    if (*c.says) {
+      EXPECT_TRUE(Says(report, c.says)) << (report.messages.empty() ? "" : report.messages.front());
+    }
+    for (const auto& m : report.messages) EXPECT_EQ(m.rfind("line ", 0), 0u) << m;
+    EXPECT_EQ(ModelSpace(*db).size(), c.kept);
+    // What was read is saved and read again the same (but for the handles of
+    // what every drawing has and these files do not say).
+    DxfReport w, again;
+    auto db2 = ReadDxfText(WriteDxfText(*db, w), again);
+    ASSERT_TRUE(db2) << again.error;
+    if (c.sameOrder) {
+      EXPECT_EQ(CanonicalDump(*db2, false), CanonicalDump(*db, false));
+    }
+  }
+  // The vertex count sized nothing: the three vertices there are were read.
+  DxfReport report;
+  auto db = ReadDxfText(Drawing("0\nLWPOLYLINE\n8\n0\n90\n1000000000\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n"), report);
+  ASSERT_TRUE(db);
+  const auto ids = ModelSpace(*db);
+  ASSERT_EQ(ids.size(), 1u);
+  AcDbPolyline* pl = nullptr;
+  ASSERT_EQ(acdbOpenObject(pl, ids[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(pl->numVerts(), 3u);
+  pl->close();
+}
+
+// A block that holds a reference to itself, directly or through another: the
+// reference that closes the circle is kept as it stands and not drawn, so
+// exploding and drawing the block end.
+TEST_F(Broken, BlocksThatWouldContainThemselves) {
+  const std::string text = Drawing(Insert("A") + Insert("Self"), Block("Self", kLine + Insert("Self")) +
+                                                                     Block("A", kLine + Insert("B")) + Block("B", Insert("A")));
+  DxfReport report;
+  auto db = ReadDxfText(text, report);
+  ASSERT_TRUE(db) << report.error;
+  int circles = 0;
+  for (const auto& m : report.messages) circles += m.find("would contain itself") != std::string::npos;
+  // Self in itself, and B's reference to A, which is defined before it.
+  EXPECT_EQ(circles, 2) << (report.messages.empty() ? "" : report.messages.front());
+  const auto refs = ModelSpace(*db);
+  ASSERT_EQ(refs.size(), 2u);
+  for (AcDbObjectId id : refs) {
+    AcDbBlockReference* ref = nullptr;
+    ASSERT_EQ(acdbOpenObject(ref, id, AcDb::kForRead), Acad::eOk);
+    AcDbVoidPtrArray parts;
+    EXPECT_EQ(ref->explode(parts), Acad::eOk);
+    EXPECT_FALSE(parts.empty());
+    for (void* p : parts) delete static_cast<AcDbEntity*>(p);
+    ref->close();
+  }
+  const std::string png = std::string(ORVELLE_BINARY_DIR) + "/self_insert_" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(SavePicture(db.get(), png, 64, 64));
+  std::remove(png.c_str());
+  // Saved and read again: the same, the circle cut in the same place.
+  DxfReport w, again;
+  auto db2 = ReadDxfText(WriteDxfText(*db, w), again);
+  ASSERT_TRUE(db2);
+  EXPECT_EQ(CanonicalDump(*db2, false), CanonicalDump(*db, false));
+}
+
+// Long chains of nested blocks are read, written and drawn without deep recursion.
+TEST_F(Broken, DeeplyNestedBlocks) {
+  std::string blocks;
+  const int depth = 3000;
+  for (int i = 0; i < depth; ++i)
+    blocks += Block("N" + std::to_string(i), i + 1 < depth ? Insert("N" + std::to_string(i + 1)) : kLine);
+  DxfReport report;
+  auto db = ReadDxfText(Drawing(Insert("N0"), blocks), report);
+  ASSERT_TRUE(db) << report.error;
+  EXPECT_TRUE(report.messages.empty()) << report.messages.front();
+  DxfReport w;
+  EXPECT_FALSE(WriteDxfText(*db, w).empty());
+  const std::string png = std::string(ORVELLE_BINARY_DIR) + "/deep_" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(SavePicture(db.get(), png, 32, 32));
+  std::remove(png.c_str());
+}
+
+}  // namespace

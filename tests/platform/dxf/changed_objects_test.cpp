@@ -1,0 +1,257 @@
+// Objects a command changes are written anew, and keep what the database does
+// not model; text in code pages; R12 drawings.
+
+#include <gtest/gtest.h>
+
+#include "platform/db/block_table_record.h"
+#include "platform/db/hatch.h"
+#include "platform/db/layer_table.h"
+#include "platform/db/layer_table_record.h"
+#include "platform/db/line.h"
+#include "platform/db/open_object.h"
+#include "platform/db/polyline.h"
+#include "platform/db/polyline2d.h"
+#include "platform/dxf/document.h"
+#include "platform/dxf/dxf_in.h"
+#include "platform/dxf/dxf_out.h"
+#include "platform/ge/curve2d.h"
+#include "platform/ge/matrix3d.h"
+
+#include <cmath>
+#include <cstdio>
+#include "support/protocol_guard.h"
+
+namespace {
+
+// The records of a text of the given type, in order.
+std::vector<DxfRawRecord> RecordsOf(const std::string& text, std::string_view type) {
+  DxfReport r;
+  std::vector<DxfRawRecord> out;
+  for (auto& rec : DxfDocument::Parse(text, r).records)
+    if (rec.type() == type) out.push_back(rec);
+  return out;
+}
+
+std::string Pairs(const DxfRawRecord& r) {
+  std::string s;
+  for (auto p : r) s += std::to_string(p.code) + "=" + std::string(p.value) + " ";
+  return s;
+}
+
+// Every entity of a block of type T, open for write.
+template <class T, class F>
+void Change(AcDbObjectId block, F fn) {
+  AcDbBlockTableRecord* btr = nullptr;
+  ASSERT_EQ(acdbOpenObject(btr, block, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecordIterator* it = nullptr;
+  btr->newIterator(it);
+  std::vector<AcDbObjectId> ids;
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    ids.push_back(id);
+  }
+  delete it;
+  btr->close();
+  for (AcDbObjectId id : ids) {
+    T* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+    fn(*e);
+    e->close();
+  }
+}
+
+const std::string kR2000 =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n30\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+    "  0\nLAYER\n  5\n10\n102\n{ACAD_XDICTIONARY\n360\n20\n102\n}\n330\n2\n100\nAcDbSymbolTableRecord\n"
+    "100\nAcDbLayerTableRecord\n  2\nWalls\n 70\n0\n 62\n1\n  6\nDashed\n370\n-3\n390\nF\n1001\nMyApp\n1000\nkeep\n"
+    "  0\nENDTAB\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+    "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*Model_Space\n"
+    "  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  5\n21\n102\n{MyApp\n  1\nopaque\n102\n}\n330\n1F\n100\nAcDbEntity\n  8\nWalls\n  6\nDashed\n"
+    " 48\n2.5\n100\nAcDbLine\n 39\n0.75\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n4.0\n 21\n6.0\n 31\n0.0\n"
+    "100\nMyAppLineData\n 90\n7\n1001\nMyApp\n1040\n3.25\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+struct ChangedObjects : ProtocolCheckedTest {};
+
+// A layer locked and a line moved: their records keep every pair the
+// database does not model, where it stood.
+TEST_F(ChangedObjects, KeepWhatIsNotModelled) {
+  DxfReport report;
+  auto db = ReadDxfText(kR2000, report);
+  ASSERT_TRUE(db) << report.error;
+  {
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+    AcDbLayerTableRecord* walls = nullptr;
+    ASSERT_EQ(layers->getAt(L"Walls", walls, AcDb::kForWrite), Acad::eOk);
+    walls->setIsLocked(true);
+    walls->close();
+    layers->close();
+  }
+  Change<AcDbLine>(db->modelSpaceId(),
+                   [](AcDbLine& l) { l.transformBy(AcGeMatrix3d::translation(AcGeVector3d(10, 0, 0))); });
+  DxfReport w;
+  const std::string out = WriteDxfText(*db, w);
+  const auto layers = RecordsOf(out, "LAYER"), lines = RecordsOf(out, "LINE");
+  ASSERT_EQ(layers.size(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Pairs(layers[0]),
+            "0=LAYER 5=10 102={ACAD_XDICTIONARY 360=20 102=} 330=2 100=AcDbSymbolTableRecord "
+            "100=AcDbLayerTableRecord 2=Walls 70=4 62=1 6=Dashed 370=-3 390=F 1001=MyApp 1000=keep ");
+  EXPECT_EQ(Pairs(lines[0]),
+            "0=LINE 5=21 102={MyApp 1=opaque 102=} 330=1F 100=AcDbEntity 8=Walls 6=Dashed 48=2.5 "
+            "100=AcDbLine 10=11.0 20=2.0 30=0.0 11=14.0 21=6.0 31=0.0 39=0.75 100=MyAppLineData 90=7 "
+            "1001=MyApp 1040=3.25 ");
+}
+
+// A drawing in code page 1251: its text reads as Cyrillic, is written back in
+// its bytes, and new names go out in that code page too; what the code page
+// cannot hold goes as a \U+ escape.
+TEST_F(ChangedObjects, TextInTheDrawingsCodePage) {
+  const std::string cp1251 =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n"
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n\xD1\xEB\xEE\xE9\n70\n0\n62\n7\n6\nCONTINUOUS\n"
+      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+      "0\nLINE\n8\n\xD1\xEB\xEE\xE9\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+  DxfReport report;
+  auto db = ReadDxfText(cp1251, report);
+  ASSERT_TRUE(db) << report.error;
+  DxfReport w;
+  EXPECT_EQ(WriteDxfText(*db, w), cp1251);
+  {
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    EXPECT_TRUE(layers->has(L"\u0421\u043b\u043e\u0439"));  // "Слой"
+    auto* rec = new AcDbLayerTableRecord;
+    rec->setName(L"\u041a\u043e\u043d\u0442\u0443\u0440 \u03a9");  // "Контур Ω": there is no Ω in 1251
+    AcDbObjectId id;
+    ASSERT_EQ(layers->add(id, rec), Acad::eOk);
+    rec->close();
+    layers->close();
+  }
+  const std::string out = WriteDxfText(*db, w);
+  EXPECT_NE(out.find("\n\xCA\xEE\xED\xF2\xF3\xF0 \\U+03A9\n"), std::string::npos);
+  DxfReport again;
+  auto db2 = ReadDxfText(out, again);
+  ASSERT_TRUE(db2);
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db2->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(layers->has(L"\u041a\u043e\u043d\u0442\u0443\u0440 \u03a9"));
+  layers->close();
+}
+
+// An R12 drawing: read and written back as it came; a new lightweight
+// polyline goes out as the POLYLINE R12 knows, and a hatch, which R12 has no
+// record for, is reported and left out.
+TEST_F(ChangedObjects, R12DrawingsKeepTheirForm) {
+  const std::string r12 =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n"
+      "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n5.0\n 21\n5.0\n"
+      "  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n1\n  0\nVERTEX\n  8\n0\n 10\n0.0\n 20\n0.0\n 42\n0.5\n"
+      "  0\nVERTEX\n  8\n0\n 10\n3.0\n 20\n0.0\n  0\nVERTEX\n  8\n0\n 10\n3.0\n 20\n2.0\n  0\nSEQEND\n  8\n0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  DxfReport report;
+  auto db = ReadDxfText(r12, report);
+  ASSERT_TRUE(db) << report.error;
+  EXPECT_TRUE(report.messages.empty()) << report.messages.front();
+  DxfReport w;
+  EXPECT_EQ(WriteDxfText(*db, w), r12);
+
+  auto* pl = new AcDbPolyline;
+  pl->addVertexAt(0, {10, 0}, 1.0);
+  pl->addVertexAt(1, {12, 0}, 1.0);
+  pl->setClosed(true);
+  auto* hatch = new AcDbHatch;
+  hatch->appendLoop(AcDbHatch::kExternal, {{0, 0}, {1, 0}, {1, 1}}, {});
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  ms->appendAcDbEntity(pl);
+  ms->appendAcDbEntity(hatch);
+  pl->close();
+  hatch->close();
+  ms->close();
+  DxfReport w2;
+  const std::string out = WriteDxfText(*db, w2);
+  EXPECT_EQ(out.find("LWPOLYLINE"), std::string::npos);
+  EXPECT_EQ(out.find("HATCH"), std::string::npos);
+  EXPECT_EQ(out.find("AcDb"), std::string::npos);  // no subclass markers in R12
+  ASSERT_EQ(w2.messages.size(), 1u);
+  EXPECT_NE(w2.messages[0].find("HATCH entities cannot be kept in an R12 drawing"), std::string::npos);
+  EXPECT_EQ(RecordsOf(out, "POLYLINE").size(), 2u);
+  DxfReport again;
+  auto db2 = ReadDxfText(out, again);
+  ASSERT_TRUE(db2) << again.error;
+  int circles = 0;
+  Change<AcDb2dPolyline>(db2->modelSpaceId(), [&](AcDb2dPolyline& p) {
+    AcGePoint2d q;
+    double b = 0, sw = 0, ew = 0;
+    if (p.numVerts() == 2 && p.isClosed() && p.vertexAt(0, q, b, sw, ew) == Acad::eOk && q.x == 10 && b == 1.0)
+      ++circles;
+  });
+  EXPECT_EQ(circles, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The angles of an elliptical hatch edge are polar angles from the major
+// axis, not parameters: an edge from 30 to 150 degrees starts and ends on
+// those rays, and the line that closes the loop meets it there.
+TEST_F(ChangedObjects, EllipticalHatchEdgesRunBetweenPolarAngles) {
+  const double a = 4, b = 1;  // semi-axes
+  auto onRay = [&](double degrees) {
+    const double t = degrees * 3.14159265358979323846 / 180;
+    const double r = a * b / std::hypot(b * std::cos(t), a * std::sin(t));
+    return AcGePoint2d(r * std::cos(t), r * std::sin(t));
+  };
+  const AcGePoint2d p30 = onRay(30), p150 = onRay(150);
+  char line[200];
+  std::snprintf(line, sizeof line, "72\n1\n10\n%.17g\n20\n%.17g\n11\n%.17g\n21\n%.17g\n", p150.x, p150.y, p30.x, p30.y);
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+      "0\nHATCH\n5\n40\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n2\n"
+      "72\n3\n10\n0\n20\n0\n11\n4\n21\n0\n40\n0.25\n50\n30\n51\n150\n73\n1\n" + std::string(line) +
+      "97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n0\nEOF\n";
+  // Read, then moved and written anew, then read again: the edge runs
+  // between the same rays each time.
+  DxfReport report;
+  auto db = ReadDxfText(text, report);
+  ASSERT_TRUE(db) << report.error;
+  const AcGeVector2d shift(5, -2);
+  for (int pass = 0; pass < 2; ++pass) {
+    const AcGeVector2d offset = pass == 0 ? AcGeVector2d(0, 0) : shift;
+    int hatches = 0;
+    Change<AcDbHatch>(db->modelSpaceId(), [&](AcDbHatch& h) {
+      ++hatches;
+      int type = 0;
+      std::vector<const AcGeCurve2d*> edges;
+      std::vector<int> kinds;
+      ASSERT_EQ(h.getLoopAt(0, type, edges, kinds), Acad::eOk);
+      ASSERT_EQ(edges.size(), 2u);
+      AcGeInterval iv;
+      edges[0]->getInterval(iv);
+      EXPECT_TRUE(edges[0]->evalPoint(iv.lowerBound()).isEqualTo(p30 + offset, AcGeTol(1e-12, 1e-12))) << pass;
+      EXPECT_TRUE(edges[0]->evalPoint(iv.upperBound()).isEqualTo(p150 + offset, AcGeTol(1e-12, 1e-12))) << pass;
+      EXPECT_EQ(h.evaluateHatch(), Acad::eOk);
+      if (pass == 0) h.transformBy(AcGeMatrix3d::translation(AcGeVector3d(shift.x, shift.y, 0)));
+    });
+    EXPECT_EQ(hatches, 1);
+    if (pass == 1) break;
+    DxfReport w, again;
+    const std::string written = WriteDxfText(*db, w);
+    const auto records = RecordsOf(written, "HATCH");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(Pairs(records[0]).find(" 51=150.0 "), std::string::npos) << Pairs(records[0]);
+    db = ReadDxfText(written, again);
+    ASSERT_TRUE(db) << again.error;
+  }
+}
+
+}  // namespace
