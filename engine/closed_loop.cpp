@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #include <boost/geometry/algorithms/area.hpp>
@@ -33,12 +34,16 @@ const AcGeCircArc2d* ArcCurve(const CTndElement& element) {
   return dynamic_cast<const AcGeCircArc2d*>(element.GetCurve());
 }
 
+// The walk's points go to a point map under 0, 1, 2, ... or, inside the loop
+// record, to a plain vector in the same order (no node per point).
 void Append(IndexedPointMap& points, const AcGePoint3d& p) {
   const int key = points.empty() ? 0 : points.rbegin()->first + 1;
   points.emplace(key, p);
 }
+void Append(std::vector<AcGePoint3d>& points, const AcGePoint3d& p) { points.push_back(p); }
 
-void AppendArcPoints(const CTndElement& arc, const AcGePoint3d& departure, IndexedPointMap& points) {
+template <class Points>
+void AppendArcPoints(const CTndElement& arc, const AcGePoint3d& departure, Points& points) {
   DivisionPointMap division;
   arc.GetDivisionPoints(m_DivPolygonLength, division);
   if (division.empty()) return;
@@ -53,6 +58,7 @@ void AppendArcPoints(const CTndElement& arc, const AcGePoint3d& departure, Index
 
 int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool& inKeyOrder) {
   if (points.empty()) return StatusOk;
+  ring.reserve(ring.size() + points.size() + 1);
   if (inKeyOrder) {
     for (const auto& [key, p] : points) ring.push_back(AcGePoint2d(p.x, p.y));
   } else {
@@ -62,11 +68,22 @@ int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool&
   return StatusOk;
 }
 
-int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) {
+namespace {
+
+template <class Points>
+int WalkPoints(const EdgeChain& chain, Points& points) {
   if (chain.size() < 2) {
     if (chain.size() == 1) {
       const CTndElement& element = chain.right.begin()->second.Element();
-      if (element.GetType() == ArcType) element.DiscretiseCircle(points);
+      if (element.GetType() == ArcType) {
+        if constexpr (std::is_same_v<Points, IndexedPointMap>) {
+          element.DiscretiseCircle(points);
+        } else {
+          IndexedPointMap circle;
+          element.DiscretiseCircle(circle);
+          for (const auto& [key, p] : circle) Append(points, p);
+        }
+      }
     }
     return StatusOk;
   }
@@ -121,7 +138,11 @@ int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) {
   return StatusOk;
 }
 
-void OptimizeLoopEdges(EdgeChain& chain, std::deque<ElementRef>& merged) {
+}  // namespace
+
+int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) { return WalkPoints(chain, points); }
+
+void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
   if (chain.size() < 2) return;
   const AcGeTol tol(m_MergeFuzz, m_MergeFuzz);
   auto& steps = chain.right;
@@ -199,10 +220,16 @@ CTndClosedLoop::CTndClosedLoop(EdgeChain& chain) {
 }
 
 void CTndClosedLoop::FinishChainLoop() {
-  IndexedPointMap points;
-  LoopToPoints(m_Chain, points);
-  // The walk runs clockwise, so the ring, against the walk, runs counter-clockwise.
-  CopyOrderedPoints(points, m_Polygon.outer(), false);
+  std::vector<AcGePoint3d> points;
+  WalkPoints(m_Chain, points);
+  // The walk runs clockwise, so the ring, against the walk, runs
+  // counter-clockwise (CopyOrderedPoints against the key order).
+  LoopRing& ring = m_Polygon.outer();
+  if (!points.empty()) {
+    ring.reserve(ring.size() + points.size() + 1);
+    for (auto it = points.rbegin(); it != points.rend(); ++it) ring.push_back(AcGePoint2d(it->x, it->y));
+    ring.push_back(ring.front());
+  }
   if (OptimizeBoundaryOn()) OptimizeLoopEdges(m_Chain, m_MergedElements);
   m_Area = bg::area(m_Polygon);
   if (!m_Polygon.outer().empty()) m_Box = bg::return_envelope<BgBox>(m_Polygon.outer());

@@ -5,8 +5,8 @@
 // box, a point inside it, its islands and their outlines, the elements that
 // boundary optimisation merged away, and the output flag.
 
-#include <deque>
 #include <list>
+#include <vector>
 
 #include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/ring.hpp>
@@ -15,9 +15,10 @@
 #include "engine/geometry_types.h"
 #include "engine/node_graph.h"
 
-// Counter-clockwise, closed (the first point repeated at the end).
-using LoopRing = boost::geometry::model::ring<AcGePoint2d, false, true, std::deque>;
-using LoopPolygon = boost::geometry::model::polygon<AcGePoint2d, false, true, std::deque, std::deque>;
+// Counter-clockwise, closed (the first point repeated at the end). Vectors:
+// an empty deque costs over 500 bytes of heap, and a run keeps one loop per face.
+using LoopRing = boost::geometry::model::ring<AcGePoint2d, false, true, std::vector>;
+using LoopPolygon = boost::geometry::model::polygon<AcGePoint2d, false, true, std::vector, std::vector>;
 
 class CTndClosedLoop;
 // Loops by value; iterators stay valid while other loops come and go.
@@ -41,15 +42,15 @@ class CTndClosedLoop {
   double Area() const { return m_Area; }
   const LoopRing& OuterRing() const { return m_Polygon.outer(); }
 
-  std::deque<LoopRef> m_Islands;
+  std::vector<LoopRef> m_Islands;
   EdgeChain m_Chain;
   LoopPolygon m_Polygon;
-  std::deque<VertexList> m_IslandOutlines;
+  std::vector<VertexList> m_IslandOutlines;
   CTndElement* m_SourceElement = nullptr;  // single-element loops only; never owned
   double m_Area = 0.0;
   AcGePoint2d m_InnerPoint;
   BgBox m_Box{AcGePoint2d(0, 0), AcGePoint2d(0, 0)};
-  std::deque<ElementRef> m_MergedElements;
+  std::vector<ElementRef> m_MergedElements;
   bool m_Output = false;
   // An island outline lost an edge that could not be converted: the loop's
   // holes are not whole, so it makes no entities.
@@ -65,7 +66,7 @@ int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points);
 int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool& inKeyOrder);
 // Collapses runs of codirectional lines and of arcs of one circle into their
 // first edge; the elements of the entries taken out go to merged.
-void OptimizeLoopEdges(EdgeChain& chain, std::deque<ElementRef>& merged);
+void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged);
 // A point strictly inside the ring (the middle of the first inside stretch of
 // the horizontal through the box's middle), else its centroid, else its first
 // point.

@@ -152,7 +152,7 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
   NodeMap map = BuildNodeGraph(list);
   OutlineRings traced;
   EdgeChain chain;
-  std::deque<ElementRef> scratch;
+  std::vector<ElementRef> scratch;
   while (!map.empty()) {
     bool lasso = false;
     CTndBoundaryNode closing;

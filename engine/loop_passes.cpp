@@ -45,7 +45,7 @@ int TraceFaceLoops(NodeMap& graph, LoopList& loops) {
     bool lasso = false;
     CTndBoundaryNode closing;
     TraceClosedLoop(graph, chain, FaceDirection, lasso, closing);
-    boost::any from;
+    NodeLink from;
     CTndBoundaryNode edge;
     bool named = false;
     const auto start = chain.right.find(1.0f);

@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "engine/cancellation.h"
 #include "engine/graph_report.h"
 #include "engine/status.h"
@@ -32,9 +34,32 @@ struct Ranked {
 // are ordered by how far they bend counter-clockwise. Those that leave along
 // the reference itself come first when they bend at least as far
 // counter-clockwise as the reference edge does (pivot), last otherwise.
-std::vector<Ranked> RankEntries(const NodeSet& set, const AcGeVector3d& reference, double pivot) {
-  std::vector<Ranked> ranked;
-  ranked.reserve(set.size());
+// A node has a handful of entries: ranking them allocates nothing.
+using RankedEntries = boost::container::small_vector<Ranked, 8>;
+
+// Stable insertion sort: the same order as std::stable_sort without its buffer.
+template <class It, class Less>
+void InsertionSort(It first, It last, Less less) {
+  for (It i = first; i != last; ++i) {
+    for (It j = i; j != first && less(*j, *std::prev(j)); --j) std::iter_swap(j, std::prev(j));
+  }
+}
+
+// Stable partition, the same as std::stable_partition without its buffer.
+template <class Pred>
+RankedEntries::iterator StablePartition(RankedEntries::iterator first, RankedEntries::iterator last, Pred pred) {
+  RankedEntries rest;
+  auto out = first;
+  for (auto i = first; i != last; ++i) {
+    if (pred(*i)) *out++ = *i;
+    else rest.push_back(*i);
+  }
+  std::copy(rest.begin(), rest.end(), out);
+  return out;
+}
+
+RankedEntries RankEntries(const NodeSet& set, const AcGeVector3d& reference, double pivot) {
+  RankedEntries ranked;
   for (const CTndBoundaryNode& b : set) {
     const CTndEdgeLeave leave = EdgeEndLeave(b, static_cast<std::int16_t>(1 - b.m_End));
     double a = reference.angleTo(leave.tangent, AcGeVector3d::kZAxis);
@@ -42,14 +67,14 @@ std::vector<Ranked> RankEntries(const NodeSet& set, const AcGeVector3d& referenc
     ranked.push_back(Ranked{&b, a, leave.curvature});
   }
   // The set is in element-id order, so a stable sort keeps ids as the last key.
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) { return x.angle < y.angle; });
+  InsertionSort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) { return x.angle < y.angle; });
   std::size_t firstGroupEnd = 0;
   for (std::size_t first = 0; first < ranked.size();) {
     std::size_t last = first + 1;
     while (last < ranked.size() && ranked[last].angle - ranked[last - 1].angle <= kTangentTie) ++last;
     if (last - first > 1) {
-      std::stable_sort(ranked.begin() + first, ranked.begin() + last,
-                       [](const Ranked& x, const Ranked& y) { return x.curvature < y.curvature; });
+      InsertionSort(ranked.begin() + first, ranked.begin() + last,
+                    [](const Ranked& x, const Ranked& y) { return x.curvature < y.curvature; });
     }
     if (first == 0) firstGroupEnd = last;
     first = last;
@@ -59,7 +84,7 @@ std::vector<Ranked> RankEntries(const NodeSet& set, const AcGeVector3d& referenc
     // clockwise of it, at the far end of the turn.
     const auto groupEnd = ranked.begin() + firstGroupEnd;
     const auto split =
-        std::stable_partition(ranked.begin(), groupEnd, [pivot](const Ranked& r) { return !(r.curvature < pivot); });
+        StablePartition(ranked.begin(), groupEnd, [pivot](const Ranked& r) { return !(r.curvature < pivot); });
     std::rotate(split, groupEnd, ranked.end());
   }
   return ranked;
@@ -122,7 +147,7 @@ int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival
     const auto out = tail->second.find(probe);
     if (out == tail->second.end()) return StatusFailed;
     const CTndEdgeLeave leave = EdgeEndLeave(*out, static_cast<std::int16_t>(1 - out->m_End));
-    const std::vector<Ranked> ranked = RankEntries(tail->second, leave.tangent, leave.curvature);
+    const RankedEntries ranked = RankEntries(tail->second, leave.tangent, leave.curvature);
     // The walk comes back over the departure's neighbour on the side of the
     // face it traces: counter-clockwise next for the outside, previous for a face.
     const std::size_t n = ranked.size();
@@ -138,7 +163,7 @@ int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival
   }
 
   // Start angles from due west: down pi/2, right pi, up 3 pi/2.
-  const std::vector<Ranked> ranked = RankEntries(n->second, AcGeVector3d(-1.0, 0.0, 0.0), 0.0);
+  const RankedEntries ranked = RankEntries(n->second, AcGeVector3d(-1.0, 0.0, 0.0), 0.0);
   if (ranked.size() < 2) return StatusFailed;
   const CTndBoundaryNode& out = *ranked.back().entry;
   const CTndBoundaryNode& closer = direction == OuterDirection ? *ranked.front().entry : *ranked[ranked.size() - 2].entry;
@@ -160,7 +185,7 @@ int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int dire
   }
   if (v->second.empty()) return StatusMissing;
   const CTndEdgeLeave back = EdgeEndLeave(current, current.m_End);
-  const std::vector<Ranked> ranked = RankEntries(v->second, back.tangent, back.curvature);
+  const RankedEntries ranked = RankEntries(v->second, back.tangent, back.curvature);
   auto isWayBack = [&](const Ranked& r) { return r.entry->ElementId() == current.ElementId(); };
 
   if (direction == OuterDirection) {

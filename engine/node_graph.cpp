@@ -123,8 +123,8 @@ std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const Ed
   return entries;
 }
 
-bool LinkedNode(const boost::any& link, NodeIterator& node) {
-  const NodeIterator* held = boost::any_cast<NodeIterator>(&link);
+bool LinkedNode(const NodeLink& link, NodeIterator& node) {
+  const NodeIterator* held = link.get();
   if (!held) return false;
   node = *held;
   return true;
@@ -321,7 +321,7 @@ int PruneDeadEndsAt(NodeMap& map, const std::vector<NodeIterator>& touched) {
   return PruneFrom(map, starts);
 }
 
-void RemoveEdge(NodeMap& map, const boost::any& from, const CTndBoundaryNode& edge) {
+void RemoveEdge(NodeMap& map, const NodeLink& from, const CTndBoundaryNode& edge) {
   NodeIterator f, t;
   if (map.empty() || !LinkedNode(from, f) || !LinkedNode(edge.m_Link, t)) return;
   if (t == f) t = map.find(edge.m_NodeId);

@@ -32,30 +32,53 @@ using ElementRef = ElementList::const_iterator;
 // {node id (-1 until clustered), element, end: 0 start, 1 end}.
 using ElementEnd = boost::tuple<std::int32_t, ElementRef, std::int16_t>;
 
+class CTndBoundaryNode;
+
+// Entries by element id: an element occurs at most once in a set or a chain.
+struct IterSetNodeComp {
+  bool operator()(const CTndBoundaryNode& a, const CTndBoundaryNode& b) const;
+};
+
+using NodeSet = std::set<CTndBoundaryNode, IterSetNodeComp>;
+using NodeMapBase = std::map<std::int32_t, NodeSet>;
+using NodeIterator = NodeMapBase::iterator;
+
+// The node an entry leaves, as a NodeMap iterator, or none. It takes the place
+// of a boost::any holding the iterator: entries are copied at every step of a
+// walk, and a copy of a boost::any allocates.
+class NodeLink {
+ public:
+  NodeLink() = default;
+  NodeLink(const NodeIterator& node) : m_Node(node), m_Set(true) {}  // NOLINT: implicit, as the any was
+  bool empty() const { return !m_Set; }
+  const NodeIterator* get() const { return m_Set ? &m_Node : nullptr; }
+
+ private:
+  NodeIterator m_Node{};
+  bool m_Set = false;
+};
+
 // One entry of an edge at one node.
 class CTndBoundaryNode {
  public:
   CTndBoundaryNode() = default;
-  CTndBoundaryNode(const ElementEnd& end, const boost::any& link)
+  CTndBoundaryNode(const ElementEnd& end, const NodeLink& link)
       : m_Link(link), m_NodeId(end.get<0>()), m_Element(end.get<1>()), m_End(end.get<2>()) {}
-  CTndBoundaryNode(const CTndBoundaryNode&) = default;  // boost::any clones its value
+  CTndBoundaryNode(const CTndBoundaryNode&) = default;
   CTndBoundaryNode& operator=(const CTndBoundaryNode&) = default;
 
   const CTndElement& Element() const { return **m_Element; }
   std::int32_t ElementId() const { return (*m_Element)->m_Id; }
 
-  boost::any m_Link;            // NodeMap iterator of the node the edge leaves
+  NodeLink m_Link;              // NodeMap iterator of the node the edge leaves
   std::int32_t m_NodeId = -1;   // the node it arrives at
   ElementRef m_Element{};       // the element that is the edge
   std::int16_t m_End = 0;       // the element's end at the arrival node
 };
 
-// Entries by element id: an element occurs at most once in a set or a chain.
-struct IterSetNodeComp {
-  bool operator()(const CTndBoundaryNode& a, const CTndBoundaryNode& b) const {
-    return a.ElementId() < b.ElementId();
-  }
-};
+inline bool IterSetNodeComp::operator()(const CTndBoundaryNode& a, const CTndBoundaryNode& b) const {
+  return a.ElementId() < b.ElementId();
+}
 
 // Exact x, then y.
 struct PointXYLess {
@@ -63,9 +86,6 @@ struct PointXYLess {
     return a.x < b.x || (a.x == b.x && a.y < b.y);
   }
 };
-
-using NodeSet = std::set<CTndBoundaryNode, IterSetNodeComp>;
-using NodeMapBase = std::map<std::int32_t, NodeSet>;
 
 // An edge whose curve reaches farther left than both of its nodes (a spline,
 // ellipse or arc not cut at its leftmost point). The walks start there when it
@@ -88,7 +108,6 @@ class NodeMap : public NodeMapBase {
   std::vector<CTndLeftBulge> m_Bulges;
   mutable std::size_t m_FirstBulge = 0;
 };
-using NodeIterator = NodeMap::iterator;
 
 // Nodes by id, for the removal sets of the pruning.
 struct NodeIteratorLess {
@@ -118,7 +137,7 @@ int PruneDeadEnds(NodeMap& map);
 int PruneDeadEndsAt(NodeMap& map, const std::vector<NodeIterator>& touched);
 // Removes the edge at both of its nodes and prunes from them. from holds the
 // NodeIterator of one end node of the edge.
-void RemoveEdge(NodeMap& map, const boost::any& from, const CTndBoundaryNode& edge);
+void RemoveEdge(NodeMap& map, const NodeLink& from, const CTndBoundaryNode& edge);
 // Takes every edge at the node out of the graph (at both of its ends) without
 // pruning; the node and its former neighbours are appended to touched.
 void ClearNodeEdges(NodeMap& map, NodeIterator node, std::vector<NodeIterator>& touched);
@@ -141,4 +160,4 @@ struct CTndEdgeLeave {
 CTndEdgeLeave EdgeEndLeave(const CTndBoundaryNode& entry, std::int16_t selector);
 
 // The NodeIterator a link holds; false when it holds none.
-bool LinkedNode(const boost::any& link, NodeIterator& node);
+bool LinkedNode(const NodeLink& link, NodeIterator& node);

@@ -123,7 +123,7 @@ class PointGrid {
   };
   struct RadiusIndex {
     double radius = 0.0;                 // the radius it was made for
-    double cellSize = 0.0;               // a little wider than that radius
+    double cellSize = 0.0;               // a little wider than twice that radius
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
     std::vector<std::size_t> records;    // array indexes, by cell, in array order

@@ -137,7 +137,7 @@ TEST_F(ClosedLoopTest, ArcsOfOneCircleMergeAcrossTheEndOfTheChain) {
   chain.insert(ChainEntry(EntryAt(map, d, 1, {-1, 0}), 0.0f));  // upper left, walked clockwise
   chain.insert(ChainEntry(EntryAt(map, d, 4, {0, 1}), 1.0f));
   chain.insert(ChainEntry(EntryAt(map, d, 2, {0, -1}), 2.0f));  // lower left, walked clockwise
-  std::deque<ElementRef> merged;
+  std::vector<ElementRef> merged;
   OptimizeLoopEdges(chain, merged);
   ASSERT_EQ(merged.size(), 1u);
   EXPECT_EQ(d.Index((*merged.front())->m_Id), 1u);

@@ -97,7 +97,7 @@ TEST_F(NodeGraphTest, RemovingOneSideEmptiesATriangle) {
   NodeMap map = BuildNodeGraph(d.elements);
   const auto first = map.begin();
   const CTndBoundaryNode side = *first->second.begin();
-  RemoveEdge(map, boost::any(first), side);
+  RemoveEdge(map, first, side);
   EXPECT_TRUE(map.empty());
   EXPECT_TRUE(Boxes().empty());
 }
@@ -118,7 +118,7 @@ TEST_F(NodeGraphTest, CopyIsIndependentOfItsSource) {
       EXPECT_EQ(&*linked, &*copy.find(node.first));  // into the copy, not the source
     }
   }
-  while (!copy.empty()) RemoveEdge(copy, boost::any(copy.begin()), *copy.begin()->second.begin());
+  while (!copy.empty()) RemoveEdge(copy, copy.begin(), *copy.begin()->second.begin());
   EXPECT_EQ(Shape(source), before);
   ExpectInvariants(source);
 }
@@ -149,7 +149,7 @@ TEST_F(NodeGraphTest, LocalPruningLeavesWhatAWholeGraphPassLeaves) {
       auto pick = local.begin();
       std::advance(pick, rng() % local.size());
       const CTndBoundaryNode edge = *pick->second.begin();
-      RemoveEdge(local, boost::any(pick), edge);
+      RemoveEdge(local, pick, edge);
 
       // In the whole graph: take the edge out at both ends, then one pass over every node.
       for (auto& node : whole) node.second.erase(edge);
