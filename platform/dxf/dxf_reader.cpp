@@ -51,8 +51,7 @@ std::optional<uint64_t> HandleOf(const DxfRawRecord& r) {
 // The named-object dictionary: the first dictionary owned by nothing.
 bool IsRootDictionary(const DxfRawRecord& r) {
   if (r.type() != "DICTIONARY") return false;
-  auto owner = First(r, 330);
-  return !owner || ParseDxfHandle(*owner).value_or(0) == 0;
+  return DxfHeadHandle(r, 330).value_or(0) == 0;
 }
 
 // The names the reader gives table records, block definitions and the block
@@ -697,11 +696,9 @@ AcDbObjectId Reader::readEntity(DxfObjectRecord& rec, AcDbObjectId block) {
   AcDbObjectId owner = block;
   if (owner.isNull()) {
     // In the ENTITIES section: the owner handle names model or paper space.
-    if (auto h = First(r, 330)) {
-      if (auto v = ParseDxfHandle(*h)) {
-        AcDbObjectId o = idOf(*v);
-        if (o == m_modelSpace || o == m_paperSpace) owner = o;
-      }
+    if (auto h = DxfHeadHandle(r, 330)) {
+      AcDbObjectId o = idOf(*h);
+      if (o == m_modelSpace || o == m_paperSpace) owner = o;
     }
     if (owner.isNull()) {
       auto space = First(r, 67);
@@ -875,8 +872,7 @@ void Reader::linkObjects() {
     AcDbObject* obj = nullptr;
     if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) != Acad::eOk) continue;
     if (obj->ownerId().isNull())
-      if (auto h = First(rec->main, 330))
-        if (auto v = ParseDxfHandle(*h); v && *v) obj->setOwnerId(idOf(*v));
+      if (auto h = DxfHeadHandle(rec->main, 330); h && *h) obj->setOwnerId(idOf(*h));
     obj->close();
   }
 }

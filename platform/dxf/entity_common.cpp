@@ -94,7 +94,8 @@ void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::stri
       for (uint64_t h : reactors) out.handle(330, h);
       out.text(102, "}");
     }
-    out.handle(330, ctx.handleOf(entity.ownerId()));
+    // A space the file leaves unsaid is named by 67 alone.
+    if (ctx.writesObject(entity.ownerId())) out.handle(330, ctx.handleOf(entity.ownerId()));
     out.text(100, "AcDbEntity");
     if (AcDbObjectId owner = entity.ownerId(); !owner.isNull() && ctx.blockName(owner) == ACDB_PAPER_SPACE)
       out.integer(67, 1);

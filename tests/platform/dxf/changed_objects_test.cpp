@@ -11,6 +11,7 @@
 #include "platform/db/open_object.h"
 #include "platform/db/polyline.h"
 #include "platform/db/polyline2d.h"
+#include "platform/dxf/canonical_dump.h"
 #include "platform/dxf/document.h"
 #include "platform/dxf/dxf_in.h"
 #include "platform/dxf/dxf_out.h"
@@ -252,6 +253,53 @@ TEST_F(ChangedObjects, EllipticalHatchEdgesRunBetweenPolarAngles) {
     db = ReadDxfText(written, again);
     ASSERT_TRUE(db) << again.error;
   }
+}
+
+// A subclass marker that stands twice: the reader takes both parts as one
+// subclass, and an entity written anew holds their data once (the polyline's
+// second part had been written again beside the new vertices, so each save
+// added its vertices once more).
+TEST_F(ChangedObjects, ASubclassInTwoPartsIsWrittenOnce) {
+  struct Case {
+    const char* what;
+    std::string record;
+  };
+  const Case cases[] = {
+      {"polyline", "0\nLWPOLYLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n2\n70\n1\n10\n0\n20\n0\n"
+                   "10\n4\n20\n0\n100\nAcDbPolyline\n10\n4\n20\n3\n42\n-0.3\n10\n0\n20\n3\n"},
+      {"line", "0\nLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n1\n20\n2\n100\nAcDbLine\n11\n5\n21\n7\n"},
+      {"spline", "0\nSPLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n70\n8\n71\n2\n72\n6\n73\n3\n"
+                 "40\n0\n40\n0\n40\n0\n40\n1\n100\nAcDbSpline\n40\n1\n40\n1\n10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n0\n"},
+      // An empty marker is a subclass of its own, not the record's head.
+      {"empty marker", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\n\n1\ny\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                       c.record + "0\nENDSEC\n0\nEOF\n";
+    DxfReport report;
+    auto db = ReadDxfText(text, report);
+    ASSERT_TRUE(db) << report.error;
+    const std::string first = CanonicalDump(*db, false);
+    for (int save = 0; save < 2; ++save) {
+      AcDbObjectIdArray ids;
+      db->getObjectIds(ids);
+      for (AcDbObjectId id : ids) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
+      }
+      DxfReport w, again;
+      text = WriteDxfText(*db, w);
+      db = ReadDxfText(text, again);
+      ASSERT_TRUE(db) << again.error;
+      EXPECT_EQ(CanonicalDump(*db, false), first) << save;
+    }
+  }
+  // The polyline holds its four vertices, read from both parts.
+  DxfReport report;
+  auto db = ReadDxfText("0\nSECTION\n2\nENTITIES\n" + cases[0].record + "0\nENDSEC\n0\nEOF\n", report);
+  ASSERT_TRUE(db);
+  Change<AcDbPolyline>(db->modelSpaceId(), [](AcDbPolyline& pl) { EXPECT_EQ(pl.numVerts(), 4u); });
 }
 
 }  // namespace
