@@ -6,6 +6,7 @@
 // homogeneous coordinates (x w, y w, ..., w), so rational curves keep their
 // exact shape. These allocate; evaluation (nurb_eval.h) does not.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -50,14 +51,20 @@ void insertKnot(int degree, std::vector<double>& knots, std::vector<std::array<d
   if (times <= 0) return;
   const int p = degree;
   const int n = static_cast<int>(pw.size());
-  const int k = findSpan(p, knots, pw.size(), u);
+  // The scheme needs the span with knots[k] <= u < knots[k + 1]. The evaluation
+  // span differs at the end of the domain (it folds u = knots[n] back into the
+  // last span), which would move the curve near its end when the end is not
+  // clamped, so the span is looked up here directly.
+  const int k = static_cast<int>(std::upper_bound(knots.begin(), knots.end(), u) - knots.begin()) - 1;
+  if (k < p || k + 1 >= static_cast<int>(knots.size())) return;
   int s = 0;  // multiplicity of u already present
   for (double kv : knots)
     if (kv == u) ++s;
-  if (s + times > p + 1) times = p + 1 - s;
+  if (k - s > n - 1) return;  // beyond the last control point: not in the domain
+  // The scheme holds up to multiplicity p (the curve then passes through a
+  // control point); one more would index before the first new point.
+  if (s + times > p) times = p - s;
   if (times <= 0) return;
-  // With u equal to knots[k] the span found starts at u; the scheme wants the
-  // span whose last knot is u, which findSpan gives for u itself.
   std::vector<double> uq(knots.size() + static_cast<std::size_t>(times));
   for (int i = 0; i <= k; ++i) uq[i] = knots[i];
   for (int i = 1; i <= times; ++i) uq[k + i] = u;
