@@ -149,40 +149,52 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
       allOwned.insert(allOwned.end(), codes.begin(), codes.end());
     }
   std::vector<bool> used(os.size(), false);
+  // Later parts of a subclass whose marker stands more than once: written
+  // where they stood, without the pairs the fresh subclass owns.
+  std::vector<bool> later(os.size(), false), laterWhole(os.size(), false);
+  std::vector<std::vector<int>> laterCodes(os.size());
   auto emitOld = [&](std::size_t j) {
     out.add(100, os[j].marker);
-    for (std::size_t i = os[j].begin; i < os[j].end; ++i) out.add(old.code(i), old.value(i));
+    for (std::size_t i = os[j].begin; i < os[j].end; ++i)
+      if (!later[j] || !(laterWhole[j] || Contains(laterCodes[j], old.code(i)))) out.add(old.code(i), old.value(i));
     used[j] = true;
   };
 
   std::size_t nextOld = 0;
   for (const Section& f : fs) {
     // A marker that stands more than once in the old record: the reader took
-    // the pairs of every such section as one subclass, so they are merged as
-    // one (else the fresh data would be written beside the old copy).
+    // the pairs of every such section as one subclass, so the fresh one holds
+    // their owned pairs (else the old copy would be read again beside them).
     std::vector<std::size_t> matches;
     for (std::size_t j = 0; j < os.size(); ++j)
-      if (!used[j] && SameKind(os[j], f)) matches.push_back(j);
+      if (!used[j] && !later[j] && SameKind(os[j], f)) matches.push_back(j);
+    std::vector<int> codes = ownedCodes(f);
+    if (!sameLayout) codes.insert(codes.end(), allOwned.begin(), allOwned.end());
+    bool whole = false;
+    for (const DxfOwnedCodes& oc : owned) whole = whole || (oc.marker == f.marker && oc.whole);
     if (matches.empty()) {
       same = false;
     } else {
       // Subclasses the fresh record does not know, that stood before this one.
       for (std::size_t j = nextOld; j < matches.front(); ++j)
-        if (!used[j] && !knownToFresh(os[j])) emitOld(j);
+        if (!used[j] && (!knownToFresh(os[j]) || later[j])) emitOld(j);
       nextOld = matches.front() + 1;
-      for (std::size_t j : matches) used[j] = true;
+      used[matches.front()] = true;
+      for (std::size_t k = 1; k < matches.size(); ++k) {
+        later[matches[k]] = true;
+        laterCodes[matches[k]] = codes;
+        laterWhole[matches[k]] = whole;
+      }
     }
-    std::vector<int> codes = ownedCodes(f);
-    if (!sameLayout) codes.insert(codes.end(), allOwned.begin(), allOwned.end());
-    bool whole = false;
-    for (const DxfOwnedCodes& oc : owned) whole = whole || (oc.marker == f.marker && oc.whole);
     const Sorted fsort = Sort(fresh, f, codes, whole);
     Sorted osort;
-    for (std::size_t j : matches) {
-      Sorted part = Sort(old, os[j], codes, whole);
+    for (std::size_t k = 0; k < matches.size(); ++k) {
+      Sorted part = Sort(old, os[matches[k]], codes, whole);
       osort.owned.insert(osort.owned.end(), part.owned.begin(), part.owned.end());
-      osort.kept.insert(osort.kept.end(), part.kept.begin(), part.kept.end());
-      osort.groups.insert(osort.groups.end(), part.groups.begin(), part.groups.end());
+      if (k == 0) {
+        osort.kept = std::move(part.kept);
+        osort.groups = std::move(part.groups);
+      }
     }
 
     if (!f.head) out.add(100, f.marker);

@@ -255,11 +255,13 @@ TEST_F(ChangedObjects, EllipticalHatchEdgesRunBetweenPolarAngles) {
   }
 }
 
-// A subclass marker that stands twice: the reader takes both parts as one
+// Records laid out oddly, written anew and read again, say the same. A
+// subclass marker that stands twice: the reader takes both parts as one
 // subclass, and an entity written anew holds their data once (the polyline's
 // second part had been written again beside the new vertices, so each save
-// added its vertices once more).
-TEST_F(ChangedObjects, ASubclassInTwoPartsIsWrittenOnce) {
+// added its vertices once more). The common codes are the AcDbEntity
+// subclass's, wherever it stands.
+TEST_F(ChangedObjects, OddlyLaidOutRecordsReadBackTheSame) {
   struct Case {
     const char* what;
     std::string record;
@@ -270,6 +272,9 @@ TEST_F(ChangedObjects, ASubclassInTwoPartsIsWrittenOnce) {
       {"line", "0\nLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n1\n20\n2\n100\nAcDbLine\n11\n5\n21\n7\n"},
       {"spline", "0\nSPLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n70\n8\n71\n2\n72\n6\n73\n3\n"
                  "40\n0\n40\n0\n40\n0\n40\n1\n100\nAcDbSpline\n40\n1\n40\n1\n10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n0\n"},
+      // The second part stays where it stood: the last marker names a proxy's class.
+      {"parts around another", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\nAcDbEntity\n62\n1\n"},
+      {"entity subclass last", "0\nTHING\n5\n40\n8\nL8\n100\nAcDbThing\n1\nx\n100\nAcDbEntity\n62\n3\n"},
       // An empty marker is a subclass of its own, not the record's head.
       {"empty marker", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\n\n1\ny\n"},
   };
