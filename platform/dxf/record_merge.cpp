@@ -155,8 +155,11 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
   std::vector<std::vector<int>> laterCodes(os.size());
   auto emitOld = [&](std::size_t j) {
     out.add(100, os[j].marker);
-    for (std::size_t i = os[j].begin; i < os[j].end; ++i)
-      if (!later[j] || !(laterWhole[j] || Contains(laterCodes[j], old.code(i)))) out.add(old.code(i), old.value(i));
+    for (std::size_t i = os[j].begin; i < os[j].end; ++i) {
+      if (later[j] && (laterWhole[j] || Contains(laterCodes[j], old.code(i)))) continue;
+      if (!sameLayout && Contains(allOwned, old.code(i))) continue;
+      out.add(old.code(i), old.value(i));
+    }
     used[j] = true;
   };
 

@@ -275,6 +275,17 @@ TEST_F(ChangedObjects, OddlyLaidOutRecordsReadBackTheSame) {
       // The second part stays where it stood: the last marker names a proxy's class.
       {"parts around another", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\nAcDbEntity\n62\n1\n"},
       {"entity subclass last", "0\nTHING\n5\n40\n8\nL8\n100\nAcDbThing\n1\nx\n100\nAcDbEntity\n62\n3\n"},
+      // No markers: the spline's pairs are its head's, not a subclass to copy.
+      {"spline without markers", "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
+                                 "10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n0\n"},
+      // A 2D polyline whose vertices are laid out as 3D ones, the first a
+      // spline frame point (no vertex): the vertex read keeps its place.
+      {"polyline with a frame point",
+       "0\nPOLYLINE\n5\n40\n100\nAcDbEntity\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n"
+       "0\nVERTEX\n5\n41\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n1\n20\n2\n30\n3\n70\n16\n"
+       "0\nVERTEX\n5\n42\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n4\n20\n-1\n30\n2\n70\n32\n"
+       "0\nVERTEX\n5\n43\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n5\n20\n1\n30\n2\n70\n32\n"
+       "0\nSEQEND\n5\n44\n100\nAcDbEntity\n8\n0\n"},
       // An empty marker is a subclass of its own, not the record's head.
       {"empty marker", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\n\n1\ny\n"},
   };
