@@ -109,6 +109,17 @@ void SplitNear(CTndElement& candidate, const AcGePoint2d& q) {
   if (PointsWithinTol(r.point, q, m_MainFuzz)) AddParamOfResult(candidate, r);
 }
 
+// Splits other near each end point of element (GetEndPoints' points).
+void SplitNearEnds(const CTndElement& element, CTndElement& other) {
+  AcGePoint2d start, end;
+  if (element.GetEndPoints(start, end) == StatusOk) {
+    SplitNear(other, start);
+    SplitNear(other, end);
+  } else if (!element.m_Curve && element.m_Point) {
+    SplitNear(other, *element.m_Point);
+  }
+}
+
 // The pair steps: crossings, closest approach of closed curves, and the ends
 // of each lying on the other.
 void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& records) {
@@ -134,15 +145,8 @@ void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& r
       if (B.GetParamAtPoint(onOther, t)) B.m_SplitParams.insert(t);
     }
   }
-  std::deque<AcGePoint2d> ends;
-  if (!entryA.m_Closed) {
-    A.GetEndPoints(ends);
-    for (const AcGePoint2d& e : ends) SplitNear(B, e);
-  }
-  if (!entryB.m_Closed) {
-    B.GetEndPoints(ends);
-    for (const AcGePoint2d& e : ends) SplitNear(A, e);
-  }
+  if (!entryA.m_Closed) SplitNearEnds(A, B);
+  if (!entryB.m_Closed) SplitNearEnds(B, A);
 }
 
 void ReleasePayloads(GridPointArray& records) {

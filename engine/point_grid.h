@@ -133,12 +133,19 @@ class PointGrid {
   void MakeRadiusIndex(double r);
   std::size_t ScanAll(const AcGePoint2d& q, double r, GridQueryResult& result) const;
 
+  // Sizes the cell tables; StatusMissing for an empty array.
+  int SizeCells();
+  // Files the records into the cell tables, once: the near queries never read
+  // them, so a grid that only answers those never pays for them.
+  void FileCells() const;
+
   std::uint64_t m_CellsPerSide = 0;
   std::uint64_t m_CellCount = 0;
   GridPointArray& m_Points;
   const GridPointArray* m_QueryPoints = nullptr;
-  std::vector<std::uint64_t> m_CellStarts;
-  std::vector<GridPoint*> m_Sorted;
+  mutable std::vector<std::uint64_t> m_CellStarts;
+  mutable std::vector<GridPoint*> m_Sorted;
+  mutable bool m_Filed = false;
   double m_Width = 0.0;
   double m_Height = 0.0;
   AcGePoint2d m_Origin;
