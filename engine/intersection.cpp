@@ -339,7 +339,8 @@ int IntersectAllElements(ElementList& list) {
     // next is taken, so every pair is looked at once.
     while (!trees.empty()) {
       ElementTree& T = trees.front();
-      kept.push_back(T);
+      // The class trees whole are asked again only one by one; else mergedKept stands for them.
+      if (QueryClassTreesOneByOne) kept.push_back(T);
       while (!T.empty()) {
         ElementEntry* A = T.begin()->entry;
         const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
