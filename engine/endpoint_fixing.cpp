@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include <boost/any.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "engine/cancellation.h"
@@ -26,12 +27,12 @@ int FixEndPoints(GridPointArray& records) {
     grid.setQueryPoints(records);
     GridQueryResult found;
     for (std::size_t t = 0; t < records.size(); ++t) {
-      auto* own = boost::any_cast<EndRecordData>(&records[t].payload);
+      auto* own = records[t].payload.get<EndRecordData>();
       if (own && !own->m_Fixed) {
         const bool fromPoint = (*own->m_Element)->m_Type == PointType;
         grid.QueryNear(t, m_ElementalFuzz, found);
         for (GridPoint* g : found) {
-          auto* c = boost::any_cast<EndRecordData>(&g->payload);
+          auto* c = g->payload.get<EndRecordData>();
           if (!c || c->m_Element == own->m_Element) continue;
           const bool toPoint = (*c->m_Element)->m_Type == PointType;
           if (fromPoint) {
@@ -44,7 +45,7 @@ int FixEndPoints(GridPointArray& records) {
       PollAbort();
     }
   } catch (const tnd_exception&) {
-    for (GridPoint& r : records) r.payload = boost::any();
+    for (GridPoint& r : records) r.payload.reset();
     throw;
   }
   RestoreGridPoints(records);
@@ -111,7 +112,7 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   using PointValue = HullPointValue;
   std::vector<PointValue> loose;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    if (boost::any_cast<const EndRecordData&>(records[i].payload).m_Fixed) continue;
+    if (records[i].payload.as<EndRecordData>().m_Fixed) continue;
     // A non-finite end clusters with nothing and would spoil the index's boxes.
     if (!std::isfinite(exact[i].x) || !std::isfinite(exact[i].y)) continue;
     tags.emplace_back();

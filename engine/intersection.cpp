@@ -150,7 +150,7 @@ void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& r
 }
 
 void ReleasePayloads(GridPointArray& records) {
-  for (GridPoint& r : records) r.payload = boost::any();
+  for (GridPoint& r : records) r.payload.reset();
 }
 
 }  // namespace
@@ -280,8 +280,8 @@ int WeldIntersectionPoints(GridPointArray& records) {
         if (found.size() > 1) {
           IntersectionSet merged;
           for (GridPoint* g : found) {
-            if (const auto* set = boost::any_cast<IntersectionSet>(&g->payload)) merged.insert(set->begin(), set->end());
-            g->payload = boost::any();
+            if (const auto* set = g->payload.get<IntersectionSet>()) merged.insert(set->begin(), set->end());
+            g->payload.reset();
           }
           records[i].payload = std::move(merged);
         }
@@ -369,7 +369,7 @@ int IntersectAllElements(ElementList& list) {
     // A third curve through a crossing of two others, not found crossing them.
     WeldIntersectionPoints(records);
     for (const GridPoint& record : records) {
-      const auto* set = boost::any_cast<IntersectionSet>(&record.payload);
+      const auto* set = record.payload.get<IntersectionSet>();
       if (!set || set->empty()) continue;
       const AcGePoint2d p(record.x, record.y);
       QueryTrees(kept, mergedKept, AroundPoint(p, m_MainFuzz), hits);
