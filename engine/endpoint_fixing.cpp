@@ -88,6 +88,8 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   // The grid's round trip (minus its origin, plus it again) can move a point by
   // a rounding step; the clustering works on the ends exactly as they are.
   std::vector<AcGePoint2d> exact;
+  records.reserve(2 * group.size());
+  exact.reserve(2 * group.size());
   {
     std::deque<AcGePoint2d> ends;
     for (auto it = group.begin(); it != group.end(); ++it) {
@@ -118,7 +120,10 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     tags.emplace_back();
     loose.emplace_back(exact[i], &tags.back());
   }
-  records.clear();
+  // Released, not only emptied: the hulls and bridges that follow are the
+  // stage's peak of memory.
+  records = GridPointArray();
+  exact = std::vector<AcGePoint2d>();
   bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index(loose.begin(), loose.end());
   loose.clear();
 
