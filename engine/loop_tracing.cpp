@@ -61,7 +61,7 @@ RankedEntries::iterator StablePartition(RankedEntries::iterator first, RankedEnt
 RankedEntries RankEntries(const NodeSet& set, const AcGeVector3d& reference, double pivot) {
   RankedEntries ranked;
   for (const CTndBoundaryNode& b : set) {
-    const CTndEdgeLeave leave = EdgeEndLeave(b, static_cast<std::int16_t>(1 - b.m_End));
+    const CTndEdgeLeave leave = b.Leave();
     double a = reference.angleTo(leave.tangent, AcGeVector3d::kZAxis);
     if (a > kTwoPi - kTangentTie) a -= kTwoPi;
     ranked.push_back(Ranked{&b, a, leave.curvature});
@@ -146,7 +146,7 @@ int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival
     probe.m_Element = bulge->element;
     const auto out = tail->second.find(probe);
     if (out == tail->second.end()) return StatusFailed;
-    const CTndEdgeLeave leave = EdgeEndLeave(*out, static_cast<std::int16_t>(1 - out->m_End));
+    const CTndEdgeLeave leave = out->Leave();
     const RankedEntries ranked = RankEntries(tail->second, leave.tangent, leave.curvature);
     // The walk comes back over the departure's neighbour on the side of the
     // face it traces: counter-clockwise next for the outside, previous for a face.
@@ -184,7 +184,10 @@ int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int dire
     return StatusMissing;
   }
   if (v->second.empty()) return StatusMissing;
-  const CTndEdgeLeave back = EdgeEndLeave(current, current.m_End);
+  // The way back leaves this node as current arrives at it: the stored leave
+  // of current's own entry here.
+  const auto own = v->second.find(current);
+  const CTndEdgeLeave back = own != v->second.end() ? own->Leave() : EdgeEndLeave(current, current.m_End);
   const RankedEntries ranked = RankEntries(v->second, back.tangent, back.curvature);
   auto isWayBack = [&](const Ranked& r) { return r.entry->ElementId() == current.ElementId(); };
 

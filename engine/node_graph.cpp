@@ -123,6 +123,22 @@ std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const Ed
   return entries;
 }
 
+CTndEdgeLeave CTndBoundaryNode::Leave() const {
+  if (!m_HasLeave) return EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End));
+  CTndEdgeLeave leave;
+  leave.tangent.set(m_LeaveX, m_LeaveY, 0.0);
+  leave.curvature = m_LeaveCurvature;
+  return leave;
+}
+
+void CTndBoundaryNode::StoreLeave() {
+  const CTndEdgeLeave leave = EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End));
+  m_LeaveX = leave.tangent.x;
+  m_LeaveY = leave.tangent.y;
+  m_LeaveCurvature = leave.curvature;
+  m_HasLeave = true;
+}
+
 bool LinkedNode(const NodeLink& link, NodeIterator& node) {
   const NodeIterator* held = link.get();
   if (!held) return false;
@@ -134,8 +150,14 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   NodeMap map;
   if (elements.empty()) return map;
 
+  // The end points in x, then y order; the grid reads the points only, and
+  // each sorted record's end is at the same place in `order`.
+  struct EndPoint {
+    double x, y;
+    std::size_t end;
+  };
   std::vector<ElementEnd> ends;
-  GridPointArray records;
+  std::vector<EndPoint> sorted;
   std::deque<AcGePoint2d> points;
   for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
     const CTndElement* element = *it;
@@ -146,27 +168,35 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
       Trace("\n--- Element Type: %d", element ? element->GetType() : -1);
       continue;
     }
-    records.push_back(GridPoint{points.front().x, points.front().y, ends.size()});
+    sorted.push_back(EndPoint{points.front().x, points.front().y, ends.size()});
     ends.emplace_back(-1, it, std::int16_t{0});
-    records.push_back(GridPoint{points.back().x, points.back().y, ends.size()});
+    sorted.push_back(EndPoint{points.back().x, points.back().y, ends.size()});
     ends.emplace_back(-1, it, std::int16_t{1});
   }
-  if (records.empty()) return map;
+  if (sorted.empty()) return map;
 
-  std::stable_sort(records.begin(), records.end(), [](const GridPoint& a, const GridPoint& b) {
+  std::stable_sort(sorted.begin(), sorted.end(), [](const EndPoint& a, const EndPoint& b) {
     return PointXYLess()(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
   });
+  GridPointArray records(sorted.size());
+  std::vector<std::size_t> order(sorted.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    records[i].x = sorted[i].x;
+    records[i].y = sorted[i].y;
+    order[i] = sorted[i].end;
+  }
+  sorted = {};
 
   try {
     PointGrid grid(records);
     std::int32_t c = 0;
     GridQueryResult found;
-    for (const GridPoint& record : records) {
-      ElementEnd& seed = ends[boost::any_cast<std::size_t>(record.payload)];
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      ElementEnd& seed = ends[order[i]];
       if (seed.get<0>() == -1) {
-        grid.QueryNear(AcGePoint2d(record.x, record.y), m_ElementalFuzz, found);
+        grid.QueryNear(AcGePoint2d(records[i].x, records[i].y), m_ElementalFuzz, found);
         for (GridPoint* match : found) {
-          ElementEnd& end = ends[boost::any_cast<std::size_t>(match->payload)];
+          ElementEnd& end = ends[order[static_cast<std::size_t>(match - records.data())]];
           if (end.get<0>() == -1) end.get<0>() = c;
         }
         seed.get<0>() = c;  // also when the query came back empty
@@ -185,9 +215,13 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
         continue;
       }
       const NodeIterator s = map.try_emplace(start.get<0>()).first;
-      s->second.insert(CTndBoundaryNode(ElementEnd(end.get<0>(), end.get<1>(), 1), s));
+      CTndBoundaryNode out(ElementEnd(end.get<0>(), end.get<1>(), 1), s);
+      out.StoreLeave();
+      s->second.insert(out);
       const NodeIterator e = map.try_emplace(end.get<0>()).first;
-      e->second.insert(CTndBoundaryNode(ElementEnd(start.get<0>(), start.get<1>(), 0), e));
+      CTndBoundaryNode back(ElementEnd(start.get<0>(), start.get<1>(), 0), e);
+      back.StoreLeave();
+      e->second.insert(back);
       PollAbort();
     }
   } catch (const tnd_exception&) {

@@ -58,22 +58,43 @@ class NodeLink {
   bool m_Set = false;
 };
 
+// How an edge leaves the node at one of its ends: its unit tangent pointing
+// into the edge, and its signed curvature there (positive when the edge bends
+// counter-clockwise as it leaves). The walks rank edges by these.
+struct CTndEdgeLeave {
+  AcGeVector3d tangent;
+  double curvature = 0.0;
+};
+
 // One entry of an edge at one node.
 class CTndBoundaryNode {
  public:
   CTndBoundaryNode() = default;
   CTndBoundaryNode(const ElementEnd& end, const NodeLink& link)
-      : m_Link(link), m_NodeId(end.get<0>()), m_Element(end.get<1>()), m_End(end.get<2>()) {}
+      : m_Link(link), m_Element(end.get<1>()), m_NodeId(end.get<0>()), m_End(end.get<2>()) {}
   CTndBoundaryNode(const CTndBoundaryNode&) = default;
   CTndBoundaryNode& operator=(const CTndBoundaryNode&) = default;
 
   const CTndElement& Element() const { return **m_Element; }
   std::int32_t ElementId() const { return (*m_Element)->m_Id; }
 
+  // How the edge leaves the node that holds the entry (its end 1 - m_End):
+  // EdgeEndLeave, worked out once when the graph is built rather than at
+  // every visit of the node by a walk.
+  CTndEdgeLeave Leave() const;
+  void StoreLeave();
+
   NodeLink m_Link;              // NodeMap iterator of the node the edge leaves
-  std::int32_t m_NodeId = -1;   // the node it arrives at
   ElementRef m_Element{};       // the element that is the edge
+  std::int32_t m_NodeId = -1;   // the node it arrives at
   std::int16_t m_End = 0;       // the element's end at the arrival node
+
+ private:
+  // The tangent of a leave has no z (edges lie in the plane).
+  bool m_HasLeave = false;
+  double m_LeaveX = 0.0;
+  double m_LeaveY = 0.0;
+  double m_LeaveCurvature = 0.0;
 };
 
 inline bool IterSetNodeComp::operator()(const CTndBoundaryNode& a, const CTndBoundaryNode& b) const {
@@ -150,13 +171,6 @@ AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector);
 // nearest to it (arcs, splines, ellipses).
 AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t& selector);
 
-// How an edge leaves the node at one of its ends: its unit tangent pointing
-// into the edge, and its signed curvature there (positive when the edge bends
-// counter-clockwise as it leaves). The walks rank edges by these.
-struct CTndEdgeLeave {
-  AcGeVector3d tangent;
-  double curvature = 0.0;
-};
 CTndEdgeLeave EdgeEndLeave(const CTndBoundaryNode& entry, std::int16_t selector);
 
 // The NodeIterator a link holds; false when it holds none.

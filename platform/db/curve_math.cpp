@@ -45,20 +45,27 @@ double AngleInFrame(const Frame& f, const AcGeVector3d& v) {
 
 double Length(const std::function<double(double)>& speed, double a, double b) {
   if (!(b > a)) return 0.0;
+  // Over [0, 1]: the quadrature's error estimate is not scaled by the
+  // interval's width while its target is, so a narrow parameter range would
+  // subdivide to the depth limit. For the same reason the relative target
+  // stays well above rounding at every depth (1e-13 hit the floor at depth
+  // 10 and every span then cost thousands of evaluations).
+  const double width = b - a;
+  auto unit = [&](double x) { return speed(a + width * x) * width; };
   double error = 0.0;
-  const double len =
-      boost::math::quadrature::gauss_kronrod<double, 15>::integrate(speed, a, b, 12, 1e-13, &error);
+  const double len = boost::math::quadrature::gauss_kronrod<double, 15>::integrate(unit, 0.0, 1.0, 12, 1e-11, &error);
   return std::isfinite(len) ? len : 0.0;
 }
 
 double ParamAtLength(const std::function<double(double)>& speed, double a, double b, double dist, double total) {
   if (!(total > 0.0) || dist <= 0.0) return a;
   if (dist >= total) return b;
-  // Newton on Length(a, t) - dist, kept inside a shrinking bracket.
+  // Newton on Length(a, t) - dist, kept inside a shrinking bracket. Each step
+  // integrates only from the last t to the next one.
   double lo = a, hi = b;
   double t = a + (b - a) * dist / total;
+  double g = Length(speed, a, t) - dist;
   for (int i = 0; i < 60; ++i) {
-    const double g = Length(speed, a, t) - dist;
     if (std::fabs(g) <= 1e-12 * std::max(1.0, total)) break;
     if (g > 0) hi = t;
     else lo = t;
@@ -69,6 +76,7 @@ double ParamAtLength(const std::function<double(double)>& speed, double a, doubl
       t = next;
       break;
     }
+    g += next > t ? Length(speed, t, next) : -Length(speed, next, t);
     t = next;
   }
   return t;

@@ -39,6 +39,7 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, bool rational, bool close
   m_periodic = periodic;
   m_ctrlTol = controlPtTol;
   m_knotTol = knotTol;
+  forgetLengths();
   return Acad::eOk;
 }
 
@@ -85,6 +86,12 @@ void AcDbSpline::derivativesAt(double u, AcGeVector3d& d1, AcGeVector3d& d2) con
   d2 = order >= 2 ? AcGeVector3d(out[2][0], out[2][1], out[2][2]) : AcGeVector3d();
 }
 
+double AcDbSpline::speedAt(double u) const {
+  std::array<double, 3> out[2];
+  nurbs::derivatives<3, AcGePoint3d>(m_degree, m_knots, m_ctrl, m_weights, u, 1, out);
+  return std::sqrt(out[1][0] * out[1][0] + out[1][1] * out[1][1] + out[1][2] * out[1][2]);
+}
+
 double AcDbSpline::size() const {
   double s = 0.0;
   for (const AcGePoint3d& p : m_ctrl) s = std::max(s, p.asVector().length());
@@ -92,11 +99,7 @@ double AcDbSpline::size() const {
 }
 
 double AcDbSpline::lengthBetween(double a, double b) const {
-  auto speed = [this](double u) {
-    AcGeVector3d d1, d2;
-    derivativesAt(u, d1, d2);
-    return d1.length();
-  };
+  auto speed = [this](double u) { return speedAt(u); };
   // Span by span: the speed is smooth inside a span, not across knots.
   double len = 0.0;
   for (std::size_t i = static_cast<std::size_t>(m_degree); i < m_ctrl.size(); ++i) {
@@ -154,35 +157,49 @@ Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& point, double& 
   return Acad::eOk;
 }
 
+const std::vector<double>& AcDbSpline::spanStarts() const {
+  std::lock_guard<std::mutex> lock(m_lengths.mutex);
+  if (!m_lengths.valid) {
+    const std::size_t p = static_cast<std::size_t>(m_degree);
+    std::vector<double>& starts = m_lengths.starts;
+    starts.assign(1, 0.0);
+    for (std::size_t i = p; i < m_ctrl.size(); ++i) starts.push_back(starts.back() + lengthBetween(m_knots[i], m_knots[i + 1]));
+    m_lengths.valid = true;
+  }
+  return m_lengths.starts;
+}
+
 Acad::ErrorStatus AcDbSpline::getDistAtParam(double param, double& dist) const {
   if (!evaluable()) return Acad::eDegenerateGeometry;
   if (!InRange(param, lo(), hi())) return Acad::eInvalidInput;
-  dist = lengthBetween(lo(), Clamp(param, lo(), hi()));
+  const double u = Clamp(param, lo(), hi());
+  const std::vector<double>& starts = spanStarts();
+  // The span holding u: the last one that starts at or before it.
+  const std::size_t p = static_cast<std::size_t>(m_degree);
+  const auto first = m_knots.begin() + static_cast<long>(p), last = m_knots.begin() + static_cast<long>(m_ctrl.size());
+  const std::size_t k = static_cast<std::size_t>(std::max<long>(std::upper_bound(first, last, u) - first - 1, 0));
+  dist = starts[k] + lengthBetween(m_knots[p + k], u);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::getParamAtDist(double dist, double& param) const {
   if (!evaluable()) return Acad::eDegenerateGeometry;
-  const double total = lengthBetween(lo(), hi());
+  const std::vector<double>& starts = spanStarts();
+  const double total = starts.back();
   if (!InRange(dist, 0.0, total)) return Acad::eInvalidInput;
   // Find the span, then solve inside it where the speed is smooth.
-  double before = 0.0;
-  for (std::size_t i = static_cast<std::size_t>(m_degree); i < m_ctrl.size(); ++i) {
-    const double a = m_knots[i], b = m_knots[i + 1];
-    if (!(b > a)) continue;
-    const double len = lengthBetween(a, b);
-    if (dist <= before + len || i + 1 == m_ctrl.size()) {
-      auto speed = [this](double u) {
-        AcGeVector3d d1, d2;
-        derivativesAt(u, d1, d2);
-        return d1.length();
-      };
-      param = ParamAtLength(speed, a, b, Clamp(dist - before, 0.0, len), len);
-      return Acad::eOk;
-    }
-    before += len;
+  const std::size_t spans = starts.size() - 1;
+  std::size_t k = static_cast<std::size_t>(std::lower_bound(starts.begin() + 1, starts.end(), dist) - starts.begin() - 1);
+  if (k >= spans) k = spans - 1;
+  while (k + 1 < spans && !(starts[k + 1] > starts[k])) ++k;  // skip spans of no length
+  const std::size_t i = static_cast<std::size_t>(m_degree) + k;
+  const double a = m_knots[i], b = m_knots[i + 1], len = starts[k + 1] - starts[k];
+  if (!(len > 0.0)) {
+    param = dist <= 0.0 ? lo() : hi();
+    return Acad::eOk;
   }
-  param = hi();
+  auto speed = [this](double u) { return speedAt(u); };
+  param = ParamAtLength(speed, a, b, Clamp(dist - starts[k], 0.0, len), len);
   return Acad::eOk;
 }
 
@@ -341,6 +358,7 @@ Acad::ErrorStatus AcDbSpline::getOrthoProjectedCurve(const AcGePlane& plane, AcD
   auto* copy = new AcDbSpline(*this);
   copy->setDxfRecord(nullptr);
   copy->m_ctrl = flat;
+  copy->forgetLengths();
   projected = copy;
   return Acad::eOk;
 }
@@ -349,6 +367,7 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   // A rational curve is affine invariant too: its points are weighted means.
   for (AcGePoint3d& p : m_ctrl) p = xform * p;
+  forgetLengths();
   return Acad::eOk;
 }
 

@@ -10,6 +10,7 @@
 // can be judged; queries on data that cannot be evaluated fail with
 // eDegenerateGeometry.
 
+#include <mutex>
 #include <vector>
 
 #include "platform/db/curve.h"
@@ -56,10 +57,34 @@ class AcDbSpline : public AcDbCurve {
   double hi() const { return m_knots[m_ctrl.size()]; }
   AcGePoint3d pointAt(double u) const;
   void derivativesAt(double u, AcGeVector3d& d1, AcGeVector3d& d2) const;
+  // |C'(u)|, the first derivative only.
+  double speedAt(double u) const;
   double size() const;
-  // The lengths of the knot spans of the domain, in order (zero-length spans
-  // give 0).
   double lengthBetween(double a, double b) const;
+  // The arc length from the start to the start of every knot span of the
+  // domain (spans p .. n-1, then the whole length), computed once: distance
+  // queries then integrate one span, not the whole curve.
+  const std::vector<double>& spanStarts() const;
+  void forgetLengths() { m_lengths.reset(); }
+
+  // Copies start empty; mutex-guarded so that readers in several threads
+  // may fill it.
+  struct LengthCache {
+    std::mutex mutex;
+    std::vector<double> starts;
+    bool valid = false;
+    LengthCache() = default;
+    LengthCache(const LengthCache&) {}
+    LengthCache& operator=(const LengthCache&) {
+      reset();
+      return *this;
+    }
+    void reset() {
+      std::lock_guard<std::mutex> lock(mutex);
+      valid = false;
+      starts.clear();
+    }
+  };
 
   int m_degree = 0;
   std::vector<AcGePoint3d> m_ctrl;
@@ -69,4 +94,5 @@ class AcDbSpline : public AcDbCurve {
   bool m_periodic = false;
   double m_ctrlTol = 1e-10;
   double m_knotTol = 1e-10;
+  mutable LengthCache m_lengths;
 };

@@ -180,7 +180,10 @@ std::string Writer::run() {
     writeHeader(*header);
     std::string head;
     head.swap(m_out);
-    m_out = body.substr(0, headerAt) + head + body.substr(headerAt);
+    m_out.reserve(body.size() + head.size());
+    m_out.append(body, 0, headerAt);
+    m_out.append(head);
+    m_out.append(body, headerAt, std::string::npos);
   }
   if (m_drawing.format.bom) m_out.insert(0, "\xEF\xBB\xBF");
   return std::move(m_out);

@@ -127,6 +127,9 @@ class Reader final : public DxfReadContext {
   std::set<std::wstring> m_madeLayers;  // folded names of layers made for entities that named them
   std::vector<std::pair<AcDbObjectId, const DxfObjectRecord*>> m_objects;  // objects section, in order
   std::wstring m_clayer;
+  std::unordered_map<std::wstring, AcDbObjectId> m_layerIds;           // layers by the names entities give
+  std::unique_ptr<DxfOpened<AcDbBlockTableRecord>> m_openBlock;      // the block entities are added to
+  AcDbObjectId m_openBlockId;
   std::unordered_map<std::string, std::wstring> m_classes;  // record name -> class name, from CLASSES
   // Blocks by folded name -> their strongly connected component in the graph of
   // references between blocks (a reference within one can close a circle),
@@ -259,10 +262,16 @@ AcDbObjectId Reader::block(const std::wstring& name) {
 
 AcDbObjectId Reader::layer(const std::wstring& given, int line) {
   const std::wstring name = given.empty() ? L"0" : given;
+  // Entities name a few layers many times.
+  if (auto cached = m_layerIds.find(name); cached != m_layerIds.end() && !cached->second.isErased())
+    return cached->second;
   AcDbObjectId id;
   {
     DxfOpened<AcDbLayerTable> table(m_db.layerTableId(), AcDb::kForRead);
-    if (table && table->getAt(name.c_str(), id) == Acad::eOk) return id;
+    if (table && table->getAt(name.c_str(), id) == Acad::eOk) {
+      m_layerIds[name] = id;
+      return id;
+    }
   }
   bool made = false;
   {
@@ -276,6 +285,7 @@ AcDbObjectId Reader::layer(const std::wstring& given, int line) {
   }
   // A name no layer may have: the entity goes to layer 0.
   if (!made) return name == L"0" ? AcDbObjectId() : layer(L"0", line);
+  m_layerIds[name] = id;
   if (name == L"0") m_out->implicit.push_back(id);
   // Layer 0 every drawing has, defined or not.
   if (name != L"0" && m_madeLayers.insert(FoldSymbolName(name)).second)
@@ -445,11 +455,14 @@ void Reader::readTables(const Section& s) {
     }
     const std::string name(Trim(First(head, 2).value_or("")));
     std::size_t end = i + 1;
-    while (end < s.end && m_doc.records[end].type() != "ENDTAB") ++end;
+    // A table ends at its ENDTAB, or where the next one begins when it has none.
+    while (end < s.end && m_doc.records[end].type() != "ENDTAB" && m_doc.records[end].type() != "TABLE") ++end;
     const bool layers = name == "LAYER", blocks = name == "BLOCK_RECORD";
+    const bool closed = end < s.end && m_doc.records[end].type() == "ENDTAB";
+    const int line = head.firstLine();
     if (!layers && !blocks) {
-      for (std::size_t k = i; k <= end && k < s.end; ++k) raw(k);
-      i = end + 1;
+      for (std::size_t k = i; k < end + (closed ? 1 : 0); ++k) raw(k);
+      i = end + (closed ? 1 : 0);
       continue;
     }
     const AcDbObjectId table = layers ? m_db.layerTableId() : m_db.blockTableId();
@@ -469,9 +482,13 @@ void Reader::readTables(const Section& s) {
       }
     }
     m_items->push_back({Part::TableRecords, {}, table, {}});
-    if (end < s.end) raw(end);
-    else m_items->push_back({Part::Raw, DxfRawRecord("ENDTAB"), {}, {}});
-    i = end + 1;
+    if (closed) {
+      raw(end++);
+    } else {
+      m_report.note(line, "the " + name + " table has no ENDTAB");
+      m_items->push_back({Part::Raw, DxfRawRecord("ENDTAB"), {}, {}});
+    }
+    i = end;
   }
   raw(s.end);
 }
@@ -662,6 +679,7 @@ void Reader::readEntities(std::size_t begin, std::size_t end, AcDbObjectId block
     AcDbObjectId id = readEntity(rec, block);
     if (!id.isNull() && order) order->push_back(id);
   }
+  m_openBlock.reset();
 }
 
 AcDbObjectId Reader::readEntity(DxfObjectRecord& rec, AcDbObjectId block) {
@@ -691,7 +709,13 @@ AcDbObjectId Reader::readEntity(DxfObjectRecord& rec, AcDbObjectId block) {
     }
   }
   if (auto h = HandleOf(r)) entity->setHandleForAdd(AcDbHandle(*h));
-  DxfOpened<AcDbBlockTableRecord> btr(owner, AcDb::kForWrite);
+  // The block stays open while its entities come one after the other.
+  if (!m_openBlock || m_openBlockId != owner) {
+    m_openBlock.reset();
+    m_openBlock = std::make_unique<DxfOpened<AcDbBlockTableRecord>>(owner, AcDb::kForWrite);
+    m_openBlockId = owner;
+  }
+  DxfOpened<AcDbBlockTableRecord>& btr = *m_openBlock;
   AcDbObjectId id;
   Acad::ErrorStatus es = btr ? btr->appendAcDbEntity(id, entity.get()) : Acad::eNotOpenForWrite;
   if (es == Acad::eHandleInUse) {

@@ -16,7 +16,7 @@ class DxfTextWriter {
   const DxfTextFormat& m_format;
   const DxfCodePage& m_codePage;
   std::string& m_out;
-  const char* m_eol;
+  std::string_view m_eol;
 };
 
 // The whole document as the bytes of a file.

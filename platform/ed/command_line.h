@@ -7,8 +7,8 @@
 // comments. Lines that begin with '!' stand for what a user does without
 // typing and are carried out while the prompt waits: "!hover x,y" (the cursor
 // moves), "!tick N" (N timer periods pass), "!select ..." (objects are
-// selected at the command prompt: the pick-first set), and the actions other
-// parts of the platform add ("!png FILE").
+// selected at the command prompt: the pick-first set), "!png FILE" (a
+// picture now), and the actions other parts of the platform add.
 //
 // A wrong answer is asked again when a person answers. In a script it ends
 // the run: the failure is kept (ScriptFailure), the prompt and every later one

@@ -93,6 +93,17 @@ const std::vector<CurveCase>& Cases() {
          }
          return new AcDbSpline(3, ctrl, {0, 0, 0, 0, 1, 2, 2, 3.5, 3.5, 3.5, 3.5}, weights);
        }},
+      {"spline of many spans over a narrow knot range",
+       [](std::mt19937& r) {
+         // Knots a few thousandths apart far from zero, as drawings often
+         // hold them: lengths must not depend on the knots' scale.
+         std::vector<AcGePoint3d> ctrl;
+         for (int i = 0; i < 40; ++i) ctrl.push_back(AcGePoint3d(i * 3.0, 2.0 * std::sin(i * 0.7), 0) + RandomPoint(r, 1).asVector());
+         std::vector<double> knots(4, 1000.0);
+         for (int i = 1; i <= 36; ++i) knots.push_back(1000.0 + 0.003 * i);
+         knots.insert(knots.end(), 4, 1000.0 + 0.003 * 37);
+         return new AcDbSpline(3, ctrl, knots);
+       }},
       {"3d polyline",
        [](std::mt19937& r) {
          std::vector<AcGePoint3d> v;
@@ -192,8 +203,10 @@ TEST_F(Curves, TransformedCurvesPassThroughTransformedPoints) {
                        AcGeMatrix3d::scaling(Uniform(rng, 0.2, 5));
       if (trial % 3 == 0) m = m * AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d::kOrigin, RandomUnit(rng)));
       std::unique_ptr<AcDbCurve> moved(static_cast<AcDbCurve*>(c->clone()));
+      double lo, hi, mlo, mhi, before = 0;
+      Span(*moved, mlo, mhi);
+      moved->getDistAtParam(mhi, before);  // measured before the move: a length kept from it would show
       ASSERT_EQ(moved->transformBy(m), Acad::eOk);
-      double lo, hi, mlo, mhi;
       Span(*c, lo, hi);
       Span(*moved, mlo, mhi);
       for (int k = 0; k <= 10; ++k) {

@@ -101,19 +101,20 @@ class HostProgram : public ::testing::Test {
 #define EXPECT_HAS(text, part) EXPECT_NE((text).find(part), std::string::npos) << "missing: " << (part) << "\nin:\n" << (text)
 
 // A script runs the commands as typed: the transcript reads like the
-// command line, the trace and the settings path reach the module, and the
-// drawing is saved with what the commands made.
+// command line, the trace and the settings path reach the module, the
+// drawing is saved with what the commands made, and the pictures are written.
 TEST_F(HostProgram, RunsAScriptAndSavesTheDrawing) {
-  const fs::path saved = m_dir / "saved.dxf", trace = m_dir / "trace.txt", settings = m_dir / "my settings.bin";
+  const fs::path saved = m_dir / "saved.dxf", picture = m_dir / "end.png", mid = m_dir / "mid.png",
+                 trace = m_dir / "trace.txt", settings = m_dir / "my settings.bin";
   const std::string before = Read(m_drawing);
   const HostRun r = host(withModule() +
                      script("; greet, count, mark\n"
                             "привет\n_qu\n"
                             "!select ALL\n_greet\n\n"
                             "count\nvolume\nALL\n\n"
-                            "МЕТКА\n!hover 1,1\n!tick 2\n2,2\n\n"
+                            "МЕТКА\n!hover 1,1\n!tick 2\n!png " + mid.string() + "\n2,2\n\n"
                             "ask\n") +
-                     " --save " + Quote(saved.string()) + " --trace " +
+                     " --save " + Quote(saved.string()) + " --png " + Quote(picture.string()) + " --trace " +
                      Quote(trace.string()) + " --settings " + Quote(settings.string()) + " " + Quote(m_drawing.string()));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_HAS(r.out, "Command: привет");
@@ -138,6 +139,11 @@ TEST_F(HostProgram, RunsAScriptAndSavesTheDrawing) {
   ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(ms->entityCount(), 4u);  // the mark's circle joined the three
   ms->close();
+  for (const fs::path& png : {picture, mid}) {
+    const std::string bytes = Read(png);
+    ASSERT_GT(bytes.size(), 8u) << png;
+    EXPECT_EQ(bytes.substr(1, 3), "PNG") << png;
+  }
 }
 
 TEST_F(HostProgram, ALineThatCannotBeAnsweredFailsTheRunAndSavesNothing) {
