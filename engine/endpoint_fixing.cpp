@@ -182,7 +182,8 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
       for (CTndConvexHull* h : hulls) {
         if (!h->IsAbsorbed()) {
           ElementList edges;
-          h->ToElements(edges);
+          // A tree of its edges: the whole outline would enclose a face of its own.
+          h->ToTreeElements(edges);
           if (++k > 250) k = 0;
           for (CTndElement* e : edges) e->SetTag(static_cast<std::int16_t>(k));
           made.splice_back(edges);
