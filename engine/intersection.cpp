@@ -109,6 +109,17 @@ void SplitNear(CTndElement& candidate, const AcGePoint2d& q) {
   if (PointsWithinTol(r.point, q, m_MainFuzz)) AddParamOfResult(candidate, r);
 }
 
+// Splits other near each end point of element (GetEndPoints' points).
+void SplitNearEnds(const CTndElement& element, CTndElement& other) {
+  AcGePoint2d start, end;
+  if (element.GetEndPoints(start, end) == StatusOk) {
+    SplitNear(other, start);
+    SplitNear(other, end);
+  } else if (!element.m_Curve && element.m_Point) {
+    SplitNear(other, *element.m_Point);
+  }
+}
+
 // The pair steps: crossings, closest approach of closed curves, and the ends
 // of each lying on the other.
 void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& records) {
@@ -134,19 +145,12 @@ void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& r
       if (B.GetParamAtPoint(onOther, t)) B.m_SplitParams.insert(t);
     }
   }
-  std::deque<AcGePoint2d> ends;
-  if (!entryA.m_Closed) {
-    A.GetEndPoints(ends);
-    for (const AcGePoint2d& e : ends) SplitNear(B, e);
-  }
-  if (!entryB.m_Closed) {
-    B.GetEndPoints(ends);
-    for (const AcGePoint2d& e : ends) SplitNear(A, e);
-  }
+  if (!entryA.m_Closed) SplitNearEnds(A, B);
+  if (!entryB.m_Closed) SplitNearEnds(B, A);
 }
 
 void ReleasePayloads(GridPointArray& records) {
-  for (GridPoint& r : records) r.payload = boost::any();
+  for (GridPoint& r : records) r.payload.reset();
 }
 
 }  // namespace
@@ -276,8 +280,8 @@ int WeldIntersectionPoints(GridPointArray& records) {
         if (found.size() > 1) {
           IntersectionSet merged;
           for (GridPoint* g : found) {
-            if (const auto* set = boost::any_cast<IntersectionSet>(&g->payload)) merged.insert(set->begin(), set->end());
-            g->payload = boost::any();
+            if (const auto* set = g->payload.get<IntersectionSet>()) merged.insert(set->begin(), set->end());
+            g->payload.reset();
           }
           records[i].payload = std::move(merged);
         }
@@ -335,7 +339,8 @@ int IntersectAllElements(ElementList& list) {
     // next is taken, so every pair is looked at once.
     while (!trees.empty()) {
       ElementTree& T = trees.front();
-      kept.push_back(T);
+      // The class trees whole are asked again only one by one; else mergedKept stands for them.
+      if (QueryClassTreesOneByOne) kept.push_back(T);
       while (!T.empty()) {
         ElementEntry* A = T.begin()->entry;
         const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
@@ -364,7 +369,7 @@ int IntersectAllElements(ElementList& list) {
     // A third curve through a crossing of two others, not found crossing them.
     WeldIntersectionPoints(records);
     for (const GridPoint& record : records) {
-      const auto* set = boost::any_cast<IntersectionSet>(&record.payload);
+      const auto* set = record.payload.get<IntersectionSet>();
       if (!set || set->empty()) continue;
       const AcGePoint2d p(record.x, record.y);
       QueryTrees(kept, mergedKept, AroundPoint(p, m_MainFuzz), hits);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include <boost/geometry/algorithms/area.hpp>
 
@@ -167,6 +170,53 @@ TEST_F(Hulls, ElementCrossingOneEdgeTwiceAddsTwoVerticesInOrder) {
   EXPECT_NEAR(ring[4].x, 2 + h, 1e-9);
   EXPECT_EQ(ring[5], P(4, 0));
   for (double t : params) EXPECT_NEAR(arc->m_Curve->evalPoint(t).y, 0, 1e-9);
+}
+
+// A ring's tree keeps every edge of its outline but the longest (of each ring,
+// holes included): the shortest edges that join all its points.
+TEST_F(Hulls, TreeOfARingLeavesOutTheLongestEdgeOfEachRing) {
+  std::mt19937 rng(113);
+  std::uniform_real_distribution<double> angle(0.0, 2 * enginetest::kPi), radius(0.5, 1.0);
+  std::uniform_int_distribution<int> count(3, 12);
+  auto lengths = [](const ElementList& edges) {
+    std::vector<double> out;
+    for (const CTndElement* e : edges) out.push_back(e->m_Length);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // The position of a ring's longest edge among the sorted lengths.
+  auto longest = [](const HullRing& ring, const std::vector<double>& sorted) {
+    double m = 0.0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) m = std::max(m, ring[i].distanceTo(ring[i + 1]));
+    return std::min_element(sorted.begin(), sorted.end(),
+                            [m](double a, double b) { return std::fabs(a - m) < std::fabs(b - m); });
+  };
+  int rings = 0;
+  for (int trial = 0; trial < 50; ++trial) {
+    Points pts;
+    HullCluster cluster;
+    for (int i = count(rng); i > 0; --i) {
+      const double a = angle(rng), r = radius(rng);
+      cluster.push_back(pts.Add(r * std::cos(a), r * std::sin(a)));
+    }
+    auto* hull = new CTndConvexHull(cluster);
+    if (!hull->IsRing()) continue;  // nearly on one line
+    ++rings;
+    if (trial % 2) {
+      const double h = 0.05 + 0.01 * trial / 50;
+      hull->m_Polygon.inners().push_back(HullRing{P(-h, -h), P(-h, 2 * h), P(h, h), P(h, -h), P(-h, -h)});
+    }
+    ElementList all, tree;
+    hull->ToElements(all);
+    hull->ToTreeElements(tree);
+    std::vector<double> expected = lengths(all);
+    expected.erase(longest(hull->m_Polygon.outer(), expected));
+    for (const HullRing& inner : hull->m_Polygon.inners()) expected.erase(longest(inner, expected));
+    const std::vector<double> kept = lengths(tree);
+    ASSERT_EQ(kept.size(), expected.size()) << "trial " << trial;
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_NEAR(kept[i], expected[i], 1e-12) << "trial " << trial;
+  }
+  EXPECT_GT(rings, 40);
 }
 
 }  // namespace

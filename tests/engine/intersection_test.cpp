@@ -152,9 +152,9 @@ TEST_F(Intersection, WeldMergesRecordsCloserThanTheTolerance) {
   records.push_back(GridPoint{9, 9, IntersectionSet{&entries[0]}});
   EXPECT_EQ(WeldIntersectionPoints(records), StatusOk);
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(boost::any_cast<IntersectionSet>(records[0].payload).size(), 3u);
+  EXPECT_EQ(records[0].payload.as<IntersectionSet>().size(), 3u);
   EXPECT_TRUE(records[1].payload.empty());
-  EXPECT_EQ(boost::any_cast<IntersectionSet>(records[2].payload).size(), 1u);
+  EXPECT_EQ(records[2].payload.as<IntersectionSet>().size(), 1u);
   // Back in working coordinates.
   EXPECT_NEAR(records[0].x, 5, 1e-12);
   EXPECT_NEAR(records[2].y, 9, 1e-12);
