@@ -839,6 +839,14 @@ void Reader::linkObjects() {
           }
           AcDbObject* obj = nullptr;
           if (acdbOpenAcDbObject(obj, entry, AcDb::kForWrite) != Acad::eOk) continue;
+          // An object one entry holds already (in this dictionary or another)
+          // stays there: it would be listed twice, and written twice.
+          if (!obj->ownerId().isNull()) {
+            obj->close();
+            m_report.note(f.line(i), "dictionary " + Describe(r) + ": the entry \"" + Narrow(key) +
+                                         "\" names an object another entry holds; it is not read");
+            continue;
+          }
           AcDbObjectId set;
           dict->setAt(key.c_str(), obj, set);
           obj->close();

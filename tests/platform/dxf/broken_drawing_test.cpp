@@ -273,6 +273,50 @@ TEST_F(Broken, TheOwnerIsTheHeadsOwnerHandle) {
   }
 }
 
+// Dictionary entries naming one object: the first holds it, the others are
+// reported and not read (the object had been listed by two dictionaries,
+// owned by the last, and a drawing read back listed its entries otherwise).
+TEST_F(Broken, AnObjectIsHeldByOneEntry) {
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n50\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+      "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nA\n350\nD\n3\nB\n350\nE\n"
+      "0\nDICTIONARY\n5\nD\n330\nC\n100\nAcDbDictionary\n3\nX\n350\nF\n"
+      "0\nDICTIONARY\n5\nE\n330\nC\n100\nAcDbDictionary\n3\nY\n350\nF\n3\nZ\n350\nF\n"
+      "0\nXRECORD\n5\nF\n330\nD\n100\nAcDbXrecord\n1\nkept\n"
+      "0\nENDSEC\n0\nEOF\n";
+  DxfReport report;
+  auto db = ReadDxfText(text, report);
+  ASSERT_TRUE(db) << report.error;
+  EXPECT_TRUE(Says(report, "the entry \"Y\" names an object another entry holds"));
+  EXPECT_TRUE(Says(report, "the entry \"Z\" names an object another entry holds"));
+  const std::string dump = CanonicalDump(*db, false);
+  EXPECT_NE(dump.find("entry \"X\""), std::string::npos) << dump;
+  std::size_t listed = 0;
+  for (std::size_t at = dump.find("# AcDbObject"); at != std::string::npos; at = dump.find("# AcDbObject", at + 1))
+    ++listed;
+  EXPECT_EQ(listed, 1u) << dump;
+  // Saved as read, then with every object opened for write.
+  for (int save = 0; save < 2; ++save) {
+    if (save == 1) {
+      AcDbObjectIdArray ids;
+      db->getObjectIds(ids);
+      for (AcDbObjectId id : ids) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
+      }
+    }
+    DxfReport w, again;
+    const std::string saved = WriteDxfText(*db, w);
+    std::size_t xrecords = 0;
+    for (std::size_t at = saved.find("\nXRECORD\n"); at != std::string::npos; at = saved.find("\nXRECORD\n", at + 1))
+      ++xrecords;
+    EXPECT_EQ(xrecords, 1u) << save;
+    db = ReadDxfText(saved, again);
+    ASSERT_TRUE(db) << again.error;
+    EXPECT_EQ(CanonicalDump(*db, false), dump) << save;
+  }
+}
+
 // Long chains of nested blocks are read, written and drawn without deep recursion.
 TEST_F(Broken, DeeplyNestedBlocks) {
   std::string blocks;
