@@ -371,10 +371,14 @@ void Reader::run() {
   const std::vector<Section> sections = m_doc.sections;
   std::vector<std::vector<DxfDrawingRecord::Item>> parts(sections.size() + 1);
   std::vector<std::size_t> order;
+  // The classes come first too: they name the class of a proxy entity
+  // wherever it stands.
+  for (std::size_t k = 0; k < sections.size(); ++k)
+    if (sections[k].name == "CLASSES") order.push_back(k);
   for (std::size_t k = 0; k < sections.size(); ++k)
     if (sections[k].name == "TABLES") order.push_back(k);
   for (std::size_t k = 0; k < sections.size(); ++k)
-    if (sections[k].name != "TABLES") order.push_back(k);
+    if (sections[k].name != "TABLES" && sections[k].name != "CLASSES") order.push_back(k);
   bool prepared = false, headerRead = false;
   for (std::size_t k : order) {
     const Section& s = sections[k];

@@ -317,6 +317,30 @@ TEST_F(Broken, AnObjectIsHeldByOneEntry) {
   }
 }
 
+// The CLASSES section names the class of a proxy entity wherever the section
+// stands: here after the block that holds one (read first, the entity had
+// another class than when it was saved into the ENTITIES section and read
+// again).
+TEST_F(Broken, ClassesNameProxiesWhereverTheyStand) {
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\n*Paper_Space\n70\n0\n"
+      "10\n0\n20\n0\n30\n0\n3\n*Paper_Space\n"
+      "0\nTHING\n5\n30\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbSomethingElse\n1\nx\n"
+      "0\nENDBLK\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockEnd\n0\nENDSEC\n"
+      "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nTHING\n2\nAcDbThing\n3\nSomeApp\n90\n0\n280\n0\n281\n1\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+  DxfReport report;
+  auto db = ReadDxfText(text, report);
+  ASSERT_TRUE(db) << report.error;
+  const std::string dump = CanonicalDump(*db, false);
+  EXPECT_NE(dump.find("AcDbThing"), std::string::npos) << dump;
+  DxfReport w, again;
+  auto db2 = ReadDxfText(WriteDxfText(*db, w), again);
+  ASSERT_TRUE(db2) << again.error;
+  EXPECT_EQ(CanonicalDump(*db2, false), dump);
+}
+
 // Long chains of nested blocks are read, written and drawn without deep recursion.
 TEST_F(Broken, DeeplyNestedBlocks) {
   std::string blocks;

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include "support/protocol_guard.h"
 
 namespace {
@@ -316,6 +317,37 @@ TEST_F(ChangedObjects, OddlyLaidOutRecordsReadBackTheSame) {
   auto db = ReadDxfText("0\nSECTION\n2\nENTITIES\n" + cases[0].record + "0\nENDSEC\n0\nEOF\n", report);
   ASSERT_TRUE(db);
   Change<AcDbPolyline>(db->modelSpaceId(), [](AcDbPolyline& pl) { EXPECT_EQ(pl.numVerts(), 4u); });
+}
+
+// Arcs in object coordinates whose world centres have an exact zero: normal
+// (0, p, q), centre (a, p m, q m) in object coordinates, which the
+// arbitrary-axis rule takes to (-a, 0, m |(p, q)|). Written anew (every arc
+// opened for write) and read again, each is the same arc: the zero that comes
+// back as rounding (1e-16 next to a 6) is the zero it was.
+TEST_F(ChangedObjects, ArcsInObjectCoordinatesReadBackTheSame) {
+  std::mt19937 rng(20270101);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::string records;
+  for (int k = 0; k < 200; ++k) {
+    const int p = pick(1, 9), q = pick(1, 9) * (pick(0, 1) ? 1 : -1), m = pick(1, 5), a = pick(-10, 10);
+    char rec[400];
+    std::snprintf(rec, sizeof rec,
+                  "0\nARC\n5\n%X\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n%d\n20\n%d\n30\n%d\n40\n0.5\n"
+                  "210\n0\n220\n%d\n230\n%d\n100\nAcDbArc\n50\n0\n51\n180\n",
+                  0x40 + k, a, p * m, q * m, p, q);
+    records += rec;
+  }
+  DxfReport report;
+  auto db = ReadDxfText("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + records +
+                            "0\nENDSEC\n0\nEOF\n",
+                        report);
+  ASSERT_TRUE(db) << report.error;
+  const std::string first = CanonicalDump(*db, false);
+  Change<AcDbEntity>(db->modelSpaceId(), [](AcDbEntity&) {});
+  DxfReport w, again;
+  auto db2 = ReadDxfText(WriteDxfText(*db, w), again);
+  ASSERT_TRUE(db2) << again.error;
+  EXPECT_EQ(CanonicalDump(*db2, false), first);
 }
 
 }  // namespace
