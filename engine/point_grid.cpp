@@ -288,12 +288,13 @@ int PointGrid::QueryRing(std::uint64_t d, std::uint64_t c, std::size_t q, GridQu
 void PointGrid::MakeRadiusIndex(double r) {
   RadiusIndex index;
   index.radius = r;
-  // A cell at least twice as wide as the (slightly widened) radius, so a
-  // query spans at most two cells a side: four look-ups instead of nine, and
-  // the points of a run are far sparser than the radius. The floor keeps the cell coordinates of
-  // the gridded area well inside the integer range for a radius of 0.
+  // A cell four times as wide as the (slightly widened) radius: a query spans
+  // at most two cells a side and mostly one (2.25 look-ups on average, against
+  // four with cells twice the radius), and the points of a run are far sparser
+  // than the radius. The floor keeps the cell coordinates of the gridded area
+  // well inside the integer range for a radius of 0.
   const double scale = std::max(std::fabs(m_Width), std::fabs(m_Height));
-  index.cellSize = std::max({2.0 * r * (1.0 + 1e-9), scale * 0x1p-40, std::numeric_limits<double>::min()});
+  index.cellSize = std::max({4.0 * r * (1.0 + 1e-9), scale * 0x1p-40, std::numeric_limits<double>::min()});
 
   constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
   const std::size_t n = m_Points.size();

@@ -10,9 +10,10 @@
 // back (RestoreGridPoints).
 //
 // Two indexes sit over the records. The cell tables (a x a cells over the
-// extent, a = floor(sqrt(n))) answer CellIndex, QueryCell and QueryRing. Near
-// queries use cells as wide as the query radius, hashed by cell coordinates
-// and made on the first query with that radius: every record within the radius
+// extent, a = floor(sqrt(n))) answer CellIndex, QueryCell and QueryRing; they
+// are filed on first use. Near queries use cells a few times the query radius
+// wide, hashed by cell coordinates and made on the first query with that
+// radius: every record within the radius
 // is found whatever the spread of the points, and a far outlier cannot pack the
 // rest into one cell.
 
@@ -240,7 +241,7 @@ class PointGrid {
   };
   struct RadiusIndex {
     double radius = 0.0;                 // the radius it was made for
-    double cellSize = 0.0;               // a little wider than twice that radius
+    double cellSize = 0.0;               // a little wider than four times that radius
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
     std::vector<std::size_t> records;    // array indexes, by cell, in array order
