@@ -295,6 +295,9 @@ TEST_F(ChangedObjects, OddlyLaidOutRecordsReadBackTheSame) {
        "0\nVERTEX\n5\n41\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n2\n30\n0\n70\n0\n"
        "0\nVERTEX\n5\n42\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n4\n20\n-1\n30\n0\n70\n0\n"
        "0\nSEQEND\n5\n43\n100\nAcDbEntity\n8\n0\n"},
+      // A mesh (kept as it stands) without markers: its flags in the head
+      // still say it is a mesh when it comes back.
+      {"mesh without markers", "0\nPOLYLINE\n5\n40\n8\n0\n66\n1\n70\n16\n71\n2\n72\n2\n0\nSEQEND\n5\n41\n8\n0\n"},
       // An empty marker is a subclass of its own, not the record's head.
       {"empty marker", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\n\n1\ny\n"},
   };
