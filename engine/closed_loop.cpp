@@ -42,12 +42,39 @@ void Append(IndexedPointMap& points, const AcGePoint3d& p) {
 }
 void Append(std::vector<AcGePoint3d>& points, const AcGePoint3d& p) { points.push_back(p); }
 
+// Fewest pieces an arc of the ring is cut into. With only its end points a
+// short arc adds nothing to the ring: a lens of two arcs shorter than the
+// point spacing would have no area and no inner point, and a face of an arc
+// and two collinear lines would come out flat or, by rounding, negative.
+constexpr int kMinArcPieces = 4;
+
+// Pieces needed so that no piece lies farther than the sub-tolerance from
+// its arc (its sagitta), and never fewer than kMinArcPieces.
+int ArcPiecesNeeded(const CTndElement& arc) {
+  const AcGeCircArc2d* curve = ArcCurve(arc);
+  const double r = curve ? curve->radius() : 0.0;
+  const double length = arc.GetLength();
+  if (!(r > 0.0) || !(length > 0.0) || !std::isfinite(length)) return kMinArcPieces;
+  // A piece of angle a has the sagitta r (1 - cos(a / 2)).
+  const double ratio = 1.0 - m_SubFuzz / r;
+  if (!(ratio > -1.0) || !(ratio < 1.0)) return kMinArcPieces;
+  const double pieceAngle = 2.0 * std::acos(ratio);
+  const double pieces = std::ceil(length / r / pieceAngle);
+  return static_cast<int>(std::clamp(pieces, static_cast<double>(kMinArcPieces), static_cast<double>(MaxDivisionCount)));
+}
+
 template <class Points>
 void AppendArcPoints(const CTndElement& arc, const AcGePoint3d& departure, Points& points) {
   DivisionPointMap division;
   arc.GetDivisionPoints(m_DivPolygonLength, division);
+  const int needed = ArcPiecesNeeded(arc);
+  if (static_cast<int>(division.size()) - 1 < needed) arc.GetDivisionPoints(arc.GetLength() / needed, division);
   if (division.empty()) return;
-  if (Near(departure, division.begin()->second)) {
+  // The nearer end, not the first within a fuzz: on an arc shorter than the
+  // fuzz both ends are within it, and the interior points would run backwards.
+  const bool forward =
+      departure.distanceTo(division.begin()->second) <= departure.distanceTo(division.rbegin()->second);
+  if (forward) {
     for (auto it = division.begin(); it != std::prev(division.end()); ++it) Append(points, it->second);
   } else {
     for (auto it = division.rbegin(); it != std::prev(division.rend()); ++it) Append(points, it->second);

@@ -296,20 +296,23 @@ bool CTndElement::IsClosed() const {
   return m_Curve->isClosed(FineTolerance);
 }
 
+int CTndElement::GetEndPoints(AcGePoint2d& start, AcGePoint2d& end) const {
+  if (!m_Curve) return StatusFailed;
+  if (m_Source) return HostEndPoints(**m_Source, start, end) ? StatusOk : StatusFailed;
+  AcGeInterval iv(AcGeInterval::kDefaultTolerance);
+  m_Curve->getInterval(iv);
+  start = m_Curve->evalPoint(iv.lowerBound());
+  end = m_Curve->evalPoint(iv.upperBound());
+  return StatusOk;
+}
+
 int CTndElement::GetEndPoints(std::deque<AcGePoint2d>& points) const {
   points.clear();
   if (m_Curve) {
-    if (m_Source) {
-      AcGePoint2d s, e;
-      if (!HostEndPoints(**m_Source, s, e)) return StatusFailed;
-      points.push_back(s);
-      points.push_back(e);
-      return StatusOk;
-    }
-    AcGeInterval iv(AcGeInterval::kDefaultTolerance);
-    m_Curve->getInterval(iv);
-    points.push_back(m_Curve->evalPoint(iv.lowerBound()));
-    points.push_back(m_Curve->evalPoint(iv.upperBound()));
+    AcGePoint2d s, e;
+    if (GetEndPoints(s, e) != StatusOk) return StatusFailed;
+    points.push_back(s);
+    points.push_back(e);
     return StatusOk;
   }
   if (m_Point) {

@@ -129,6 +129,9 @@ class CTndElement {
   bool IsClosed() const;
   // See the .cpp for the cases; StatusOk or StatusFailed.
   int GetEndPoints(std::deque<AcGePoint2d>& points) const;
+  // The same two end points of a curve element without a container to fill:
+  // StatusFailed for a point element or when they cannot be had.
+  int GetEndPoints(AcGePoint2d& start, AcGePoint2d& end) const;
   AcGePoint2d GetPointAtParam(double param) const;
   bool GetParamAtPoint(const AcGePoint2d& point, double& param) const;
   AcRxObject* GetSourceEntity() const;

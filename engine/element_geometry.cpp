@@ -477,8 +477,8 @@ int CTndElement::BuildEnclosingPolygon(std::vector<Segment>& segments, double mi
       ShowWarningBox(L"Error 32-46");
       return StatusOk;
     case LineType: {
-      std::deque<AcGePoint2d> ends;
-      if (m_Curve && GetEndPoints(ends) == StatusOk) own.emplace_back(ends.front(), ends.back());
+      AcGePoint2d start, end;
+      if (m_Curve && GetEndPoints(start, end) == StatusOk) own.emplace_back(start, end);
       break;
     }
     case ArcType:

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include <boost/any.hpp>
 #include <boost/geometry/algorithms/within.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
@@ -29,12 +30,12 @@ int FixEndPoints(GridPointArray& records) {
     grid.setQueryPoints(records);
     GridQueryResult found;
     for (std::size_t t = 0; t < records.size(); ++t) {
-      auto* own = boost::any_cast<EndRecordData>(&records[t].payload);
+      auto* own = records[t].payload.get<EndRecordData>();
       if (own && !own->m_Fixed) {
         const bool fromPoint = (*own->m_Element)->m_Type == PointType;
         grid.QueryNear(t, m_ElementalFuzz, found);
         for (GridPoint* g : found) {
-          auto* c = boost::any_cast<EndRecordData>(&g->payload);
+          auto* c = g->payload.get<EndRecordData>();
           if (!c || c->m_Element == own->m_Element) continue;
           const bool toPoint = (*c->m_Element)->m_Type == PointType;
           if (fromPoint) {
@@ -47,7 +48,7 @@ int FixEndPoints(GridPointArray& records) {
       PollAbort();
     }
   } catch (const tnd_exception&) {
-    for (GridPoint& r : records) r.payload = boost::any();
+    for (GridPoint& r : records) r.payload.reset();
     throw;
   }
   RestoreGridPoints(records);
@@ -158,6 +159,8 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   // The grid's round trip (minus its origin, plus it again) can move a point by
   // a rounding step; the clustering works on the ends exactly as they are.
   std::vector<AcGePoint2d> exact;
+  records.reserve(2 * group.size());
+  exact.reserve(2 * group.size());
   {
     std::deque<AcGePoint2d> ends;
     for (auto it = group.begin(); it != group.end(); ++it) {
@@ -182,13 +185,16 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   using PointValue = HullPointValue;
   std::vector<PointValue> loose;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    if (boost::any_cast<const EndRecordData&>(records[i].payload).m_Fixed) continue;
+    if (records[i].payload.as<EndRecordData>().m_Fixed) continue;
     // A non-finite end clusters with nothing and would spoil the index's boxes.
     if (!std::isfinite(exact[i].x) || !std::isfinite(exact[i].y)) continue;
     tags.emplace_back();
     loose.emplace_back(exact[i], &tags.back());
   }
-  records.clear();
+  // Released, not only emptied: the hulls and bridges that follow are the
+  // stage's peak of memory.
+  records = GridPointArray();
+  exact = std::vector<AcGePoint2d>();
   bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index(loose.begin(), loose.end());
   loose.clear();
 

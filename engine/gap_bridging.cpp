@@ -127,9 +127,13 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
       TreeList elementTrees;
       ElementEntryTable elementEntries;
       BuildTreeList(elements, elementTrees, elementEntries);
-      std::vector<ElementTreeValue> values;
-      for (const ElementTree& t : elementTrees) values.insert(values.end(), t.begin(), t.end());
-      const ElementTree merged(values.begin(), values.end());
+      const ElementTree merged = [&] {
+        std::vector<ElementTreeValue> values;
+        for (const ElementTree& t : elementTrees) values.insert(values.end(), t.begin(), t.end());
+        return ElementTree(values.begin(), values.end());
+      }();
+      // The merged tree stands for the class trees unless they are asked one by one.
+      if (!QueryClassTreesOneByOne) elementTrees.clear();
       std::vector<ElementTreeValue> hits;
       ParamList params;
       auto query = [&](const ElementTree& tree, const BgBox& box) {
@@ -141,8 +145,8 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
           CTndConvexHull& shape = *entries[s.second];
           const std::size_t passes = QueryClassTreesOneByOne ? elementTrees.size() : 1;
           auto tree = elementTrees.begin();
-          for (std::size_t pass = 0; pass < passes; ++pass, ++tree) {
-            query(QueryClassTreesOneByOne ? *tree : merged, s.first);
+          for (std::size_t pass = 0; pass < passes; ++pass) {
+            query(QueryClassTreesOneByOne ? *tree++ : merged, s.first);
             for (const ElementTreeValue& v : hits) {
               const ElementPosition element = v.entry->m_Element;
               shape.CutByElement(**element, params);

@@ -51,6 +51,101 @@ ElementTree MergedTree(const TreeList& trees) {
   return ElementTree(values.begin(), values.end());
 }
 
+// The values of a tree filed in a uniform grid of cells, for the many small
+// boxes of the welding pass: a query gives the same values as QuerySegments on
+// the tree (those whose box and segment meet the box), found through the few
+// cells under the box rather than by a descent from the root.
+class SegmentGrid {
+ public:
+  // False (and nothing to ask) when the values would be filed in too many
+  // cells, as long segments over a fine grid are; the tree is asked then.
+  bool Build(const ElementTree& tree, double minCell) {
+    m_Values.assign(tree.begin(), tree.end());
+    const std::size_t n = m_Values.size();
+    if (n == 0) return false;
+    BgBox extent = m_Values.front().box;
+    for (const ElementTreeValue& v : m_Values) bg::expand(extent, v.box);
+    const double w = MaxX(extent) - MinX(extent), h = MaxY(extent) - MinY(extent);
+    // About as many cells as values (at most 3n + 1), none narrower than a query box.
+    m_Cell = std::max({std::sqrt(w * h / static_cast<double>(n)), std::max(w, h) / static_cast<double>(n), minCell});
+    if (!std::isfinite(w) || !std::isfinite(h) || !(m_Cell > 0.0) || !std::isfinite(m_Cell)) return false;
+    m_Origin = extent.min_corner();
+    m_Cols = static_cast<std::size_t>(w / m_Cell) + 1;
+    m_Rows = static_cast<std::size_t>(h / m_Cell) + 1;
+
+    std::vector<std::size_t> counts(m_Cols * m_Rows + 1, 0);
+    std::size_t filed = 0;
+    for (const ElementTreeValue& v : m_Values) {
+      const Range r = RangeOf(v.box);
+      filed += (r.c1 - r.c0 + 1) * (r.r1 - r.r0 + 1);
+      if (filed > 16 * n + 1024) return false;
+      ForEachCell(r, [&](std::size_t c) { ++counts[c + 1]; });
+    }
+    for (std::size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
+    m_Starts = counts;
+    m_Items.assign(filed, 0);
+    for (std::size_t i = 0; i < n; ++i)
+      ForEachCell(RangeOf(m_Values[i].box), [&](std::size_t c) { m_Items[counts[c]++] = static_cast<std::uint32_t>(i); });
+    m_Seen.assign(n, 0);
+    m_Ready = true;
+    return true;
+  }
+
+  // Empties hits and gives the values that meet box, in no particular order;
+  // false (hits untouched) when the grid cannot answer.
+  bool Query(const BgBox& box, std::vector<ElementTreeValue>& hits) {
+    if (!m_Ready || !std::isfinite(MinX(box)) || !std::isfinite(MinY(box)) || !std::isfinite(MaxX(box)) ||
+        !std::isfinite(MaxY(box)))
+      return false;
+    hits.clear();
+    if (++m_Query == 0) {  // the stamps wrapped: start them again
+      std::fill(m_Seen.begin(), m_Seen.end(), 0);
+      m_Query = 1;
+    }
+    ForEachCell(RangeOf(box), [&](std::size_t c) {
+      for (std::size_t k = m_Starts[c]; k < m_Starts[c + 1]; ++k) {
+        const std::uint32_t i = m_Items[k];
+        if (m_Seen[i] == m_Query) continue;
+        m_Seen[i] = m_Query;
+        const ElementTreeValue& v = m_Values[i];
+        if (bg::intersects(v.box, box) && bg::intersects(v.segment, box)) hits.push_back(v);
+      }
+    });
+    return true;
+  }
+
+ private:
+  struct Range {
+    std::size_t c0, c1, r0, r1;
+  };
+  // Monotonic in the coordinate, clamped to the grid: a point of both a value's
+  // box and a query box lies in a cell of both ranges.
+  static std::size_t Cell(double v, double origin, double cell, std::size_t count) {
+    const double f = std::floor((v - origin) / cell);
+    if (!(f > 0.0)) return 0;
+    return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
+  }
+  Range RangeOf(const BgBox& b) const {
+    return Range{Cell(MinX(b), m_Origin.x, m_Cell, m_Cols), Cell(MaxX(b), m_Origin.x, m_Cell, m_Cols),
+                 Cell(MinY(b), m_Origin.y, m_Cell, m_Rows), Cell(MaxY(b), m_Origin.y, m_Cell, m_Rows)};
+  }
+  template <class F>
+  void ForEachCell(const Range& r, F f) const {
+    for (std::size_t col = r.c0; col <= r.c1; ++col)
+      for (std::size_t row = r.r0; row <= r.r1; ++row) f(col * m_Rows + row);
+  }
+
+  std::vector<ElementTreeValue> m_Values;
+  std::vector<std::size_t> m_Starts;   // cell -> first item; one more at the end
+  std::vector<std::uint32_t> m_Items;  // value indexes, by cell
+  std::vector<std::uint32_t> m_Seen;   // the last query that met each value
+  std::uint32_t m_Query = 0;
+  AcGePoint2d m_Origin;
+  double m_Cell = 0.0;
+  std::size_t m_Cols = 0, m_Rows = 0;
+  bool m_Ready = false;
+};
+
 // Values of the trees (or of the merged tree standing for them) that meet box.
 void QueryTrees(const TreeList& trees, const ElementTree& merged, const BgBox& box,
                 std::vector<ElementTreeValue>& hits) {
@@ -109,6 +204,17 @@ void SplitNear(CTndElement& candidate, const AcGePoint2d& q) {
   if (PointsWithinTol(r.point, q, m_MainFuzz)) AddParamOfResult(candidate, r);
 }
 
+// Splits other near each end point of element (GetEndPoints' points).
+void SplitNearEnds(const CTndElement& element, CTndElement& other) {
+  AcGePoint2d start, end;
+  if (element.GetEndPoints(start, end) == StatusOk) {
+    SplitNear(other, start);
+    SplitNear(other, end);
+  } else if (!element.m_Curve && element.m_Point) {
+    SplitNear(other, *element.m_Point);
+  }
+}
+
 // The pair steps: crossings, closest approach of closed curves, and the ends
 // of each lying on the other.
 void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& records) {
@@ -134,19 +240,12 @@ void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& r
       if (B.GetParamAtPoint(onOther, t)) B.m_SplitParams.insert(t);
     }
   }
-  std::deque<AcGePoint2d> ends;
-  if (!entryA.m_Closed) {
-    A.GetEndPoints(ends);
-    for (const AcGePoint2d& e : ends) SplitNear(B, e);
-  }
-  if (!entryB.m_Closed) {
-    B.GetEndPoints(ends);
-    for (const AcGePoint2d& e : ends) SplitNear(A, e);
-  }
+  if (!entryA.m_Closed) SplitNearEnds(A, B);
+  if (!entryB.m_Closed) SplitNearEnds(B, A);
 }
 
 void ReleasePayloads(GridPointArray& records) {
-  for (GridPoint& r : records) r.payload = boost::any();
+  for (GridPoint& r : records) r.payload.reset();
 }
 
 }  // namespace
@@ -276,8 +375,8 @@ int WeldIntersectionPoints(GridPointArray& records) {
         if (found.size() > 1) {
           IntersectionSet merged;
           for (GridPoint* g : found) {
-            if (const auto* set = boost::any_cast<IntersectionSet>(&g->payload)) merged.insert(set->begin(), set->end());
-            g->payload = boost::any();
+            if (const auto* set = g->payload.get<IntersectionSet>()) merged.insert(set->begin(), set->end());
+            g->payload.reset();
           }
           records[i].payload = std::move(merged);
         }
@@ -312,6 +411,8 @@ int IntersectAllElements(ElementList& list) {
     BuildTreeList(list, trees, entries);
     ElementTree merged = MergedTree(trees);
     const ElementTree mergedKept = merged;
+    SegmentGrid weldGrid;
+    if (!QueryClassTreesOneByOne) weldGrid.Build(mergedKept, 2.0 * m_MainFuzz);
     std::vector<ElementTreeValue> hits;
     std::vector<ElementEntry*> candidates;
 
@@ -335,7 +436,8 @@ int IntersectAllElements(ElementList& list) {
     // next is taken, so every pair is looked at once.
     while (!trees.empty()) {
       ElementTree& T = trees.front();
-      kept.push_back(T);
+      // The class trees whole are asked again only one by one; else mergedKept stands for them.
+      if (QueryClassTreesOneByOne) kept.push_back(T);
       while (!T.empty()) {
         ElementEntry* A = T.begin()->entry;
         const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
@@ -364,10 +466,11 @@ int IntersectAllElements(ElementList& list) {
     // A third curve through a crossing of two others, not found crossing them.
     WeldIntersectionPoints(records);
     for (const GridPoint& record : records) {
-      const auto* set = boost::any_cast<IntersectionSet>(&record.payload);
+      const auto* set = record.payload.get<IntersectionSet>();
       if (!set || set->empty()) continue;
       const AcGePoint2d p(record.x, record.y);
-      QueryTrees(kept, mergedKept, AroundPoint(p, m_MainFuzz), hits);
+      const BgBox box = AroundPoint(p, m_MainFuzz);
+      if (!weldGrid.Query(box, hits)) QueryTrees(kept, mergedKept, box, hits);
       candidates.clear();
       for (const ElementTreeValue& v : hits)
         if (!set->count(v.entry)) candidates.push_back(v.entry);

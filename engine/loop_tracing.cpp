@@ -58,11 +58,31 @@ RankedEntries::iterator StablePartition(RankedEntries::iterator first, RankedEnt
   return out;
 }
 
+bool InPlane(const AcGeVector3d& v) {
+  return v.z == 0.0 && !std::signbit(v.z) && std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// reference.angleTo(v, kZAxis) for the vectors of the plane that the walks
+// rank (finite, z = +0), the same arithmetic step by step with the axis's
+// zeros in place, so that the result is the same to the bit; anything else
+// goes to angleTo itself. Ranking asks it for every entry at every step.
+double CcwAngleAboutZ(const AcGeVector3d& reference, const AcGeVector3d& v) {
+  if (!InPlane(reference) || !InPlane(v)) return reference.angleTo(v, AcGeVector3d::kZAxis);
+  // Components along the axis taken off: (x - +0, y - +0, +0 - +0).
+  const double ax = reference.x - 0.0, ay = reference.y - 0.0, az = 0.0;
+  const double bx = v.x - 0.0, by = v.y - 0.0, bz = 0.0;
+  const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+  double ang = std::atan2(cx * 0.0 + cy * 0.0 + cz * 1.0, ax * bx + ay * by + az * bz);
+  if (!(ang == ang)) return 0.0;
+  if (ang < 0.0) ang += kTwoPi;
+  return ang >= kTwoPi ? 0.0 : ang;
+}
+
 RankedEntries RankEntries(const NodeSet& set, const AcGeVector3d& reference, double pivot) {
   RankedEntries ranked;
   for (const CTndBoundaryNode& b : set) {
     const CTndEdgeLeave leave = b.Leave();
-    double a = reference.angleTo(leave.tangent, AcGeVector3d::kZAxis);
+    double a = CcwAngleAboutZ(reference, leave.tangent);
     if (a > kTwoPi - kTangentTie) a -= kTwoPi;
     ranked.push_back(Ranked{&b, a, leave.curvature});
   }

@@ -158,6 +158,8 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   };
   std::vector<ElementEnd> ends;
   std::vector<EndPoint> sorted;
+  ends.reserve(2 * elements.size());
+  sorted.reserve(2 * elements.size());
   std::deque<AcGePoint2d> points;
   for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
     const CTndElement* element = *it;
@@ -175,8 +177,11 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   }
   if (sorted.empty()) return map;
 
-  std::stable_sort(sorted.begin(), sorted.end(), [](const EndPoint& a, const EndPoint& b) {
-    return PointXYLess()(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
+  // Equal points keep the order of their ends (a stable sort, without its buffer).
+  std::sort(sorted.begin(), sorted.end(), [](const EndPoint& a, const EndPoint& b) {
+    if (PointXYLess()(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y))) return true;
+    if (PointXYLess()(AcGePoint2d(b.x, b.y), AcGePoint2d(a.x, a.y))) return false;
+    return a.end < b.end;
   });
   GridPointArray records(sorted.size());
   std::vector<std::size_t> order(sorted.size());
@@ -188,22 +193,27 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   sorted = {};
 
   try {
-    PointGrid grid(records);
-    std::int32_t c = 0;
-    GridQueryResult found;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      ElementEnd& seed = ends[order[i]];
-      if (seed.get<0>() == -1) {
-        grid.QueryNear(AcGePoint2d(records[i].x, records[i].y), m_ElementalFuzz, found);
-        for (GridPoint* match : found) {
-          ElementEnd& end = ends[order[static_cast<std::size_t>(match - records.data())]];
-          if (end.get<0>() == -1) end.get<0>() = c;
+    {
+      // The grid and its records are gone before the graph's entries are made.
+      PointGrid grid(records);
+      std::int32_t c = 0;
+      GridQueryResult found;
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        ElementEnd& seed = ends[order[i]];
+        if (seed.get<0>() == -1) {
+          grid.QueryNear(AcGePoint2d(records[i].x, records[i].y), m_ElementalFuzz, found);
+          for (GridPoint* match : found) {
+            ElementEnd& end = ends[order[static_cast<std::size_t>(match - records.data())]];
+            if (end.get<0>() == -1) end.get<0>() = c;
+          }
+          seed.get<0>() = c;  // also when the query came back empty
+          ++c;
         }
-        seed.get<0>() = c;  // also when the query came back empty
-        ++c;
+        PollAbort();
       }
-      PollAbort();
     }
+    records = {};
+    order = {};
 
     // The two ends of an element sit next to each other in the list.
     for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
@@ -351,7 +361,11 @@ int PruneDeadEnds(NodeMap& map) { return PruneFrom(map, AllNodes{map}); }
 
 int PruneDeadEndsAt(NodeMap& map, const std::vector<NodeIterator>& touched) {
   // Each node once, in id order, as the whole-graph pass would meet them.
-  NodeRemovalSet starts(touched.begin(), touched.end());
+  std::vector<NodeIterator> starts(touched);
+  std::sort(starts.begin(), starts.end(), NodeIteratorLess());
+  starts.erase(std::unique(starts.begin(), starts.end(),
+                           [](const NodeIterator& a, const NodeIterator& b) { return a->first == b->first; }),
+               starts.end());
   return PruneFrom(map, starts);
 }
 

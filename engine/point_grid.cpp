@@ -161,7 +161,7 @@ PointGrid::PointGrid(GridPointArray& points) : m_Points(points) {
     m_Width = (maxX - m_Origin.x) + margin;
     m_Height = (maxY - m_Origin.y) + margin;
     TraceNonFinite(points);
-    Build();
+    SizeCells();
   } catch (...) {
     ShowWarningBox(L"Error #PO01");
   }
@@ -176,19 +176,33 @@ std::uint64_t PointGrid::CellIndex(const AcGePoint2d& p) const {
 }
 
 int PointGrid::Build() {
-  try {
-    m_Radius.reset();
-    m_Sorted.clear();
-    const std::uint64_t n = m_Points.size();
-    if (n == 0) {
-      m_CellsPerSide = 0;
-      m_CellCount = 0;
-      m_CellStarts.assign(1, 0);
-      return StatusMissing;
-    }
-    m_CellsPerSide = FloorSqrt(n);
-    m_CellCount = m_CellsPerSide * m_CellsPerSide;
+  m_Radius.reset();
+  const int status = SizeCells();
+  FileCells();
+  return status;
+}
 
+int PointGrid::SizeCells() {
+  m_Sorted.clear();
+  m_Filed = false;
+  const std::uint64_t n = m_Points.size();
+  if (n == 0) {
+    m_CellsPerSide = 0;
+    m_CellCount = 0;
+    m_CellStarts.assign(1, 0);
+    m_Filed = true;
+    return StatusMissing;
+  }
+  m_CellsPerSide = FloorSqrt(n);
+  m_CellCount = m_CellsPerSide * m_CellsPerSide;
+  return StatusOk;
+}
+
+void PointGrid::FileCells() const {
+  if (m_Filed) return;
+  m_Filed = true;
+  try {
+    const std::uint64_t n = m_Points.size();
     // Counting sort of the records into the cells.
     std::vector<std::uint64_t> counts(m_CellCount, 0);
     std::vector<std::uint64_t> cellOf(n);
@@ -216,7 +230,6 @@ int PointGrid::Build() {
   } catch (...) {
     ShowWarningBox(L"Error #PO03");
   }
-  return StatusOk;
 }
 
 std::optional<AcGePoint2d> PointGrid::QueryPoint(std::size_t q) const {
@@ -227,6 +240,7 @@ std::optional<AcGePoint2d> PointGrid::QueryPoint(std::size_t q) const {
 std::size_t PointGrid::QueryCell(std::uint64_t c, std::size_t q, double r, GridQueryResult& result) const {
   result.clear();
   try {
+    FileCells();
     const std::optional<AcGePoint2d> query = QueryPoint(q);
     if (!query || c >= m_CellCount) {
       ShowWarningBox(L"Error #PO04");
@@ -274,12 +288,13 @@ int PointGrid::QueryRing(std::uint64_t d, std::uint64_t c, std::size_t q, GridQu
 void PointGrid::MakeRadiusIndex(double r) {
   RadiusIndex index;
   index.radius = r;
-  // A cell at least twice as wide as the (slightly widened) radius, so a
-  // query spans at most two cells a side: four look-ups instead of nine, and
-  // the points of a run are far sparser than the radius. The floor keeps the cell coordinates of
-  // the gridded area well inside the integer range for a radius of 0.
+  // A cell four times as wide as the (slightly widened) radius: a query spans
+  // at most two cells a side and mostly one (2.25 look-ups on average, against
+  // four with cells twice the radius), and the points of a run are far sparser
+  // than the radius. The floor keeps the cell coordinates of the gridded area
+  // well inside the integer range for a radius of 0.
   const double scale = std::max(std::fabs(m_Width), std::fabs(m_Height));
-  index.cellSize = std::max({2.0 * r * (1.0 + 1e-9), scale * 0x1p-40, std::numeric_limits<double>::min()});
+  index.cellSize = std::max({4.0 * r * (1.0 + 1e-9), scale * 0x1p-40, std::numeric_limits<double>::min()});
 
   constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
   const std::size_t n = m_Points.size();
@@ -378,6 +393,7 @@ int PointGrid::QueryAll(GridQueryResult& result, double r) {
 
 std::vector<const GridPoint*> PointGrid::CellRecords(std::uint64_t c) const {
   std::vector<const GridPoint*> out;
+  FileCells();
   if (c >= m_CellCount) return out;
   for (std::uint64_t i = m_CellStarts[c]; i < m_CellStarts[c + 1]; ++i) out.push_back(m_Sorted[i]);
   return out;

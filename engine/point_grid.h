@@ -10,9 +10,10 @@
 // back (RestoreGridPoints).
 //
 // Two indexes sit over the records. The cell tables (a x a cells over the
-// extent, a = floor(sqrt(n))) answer CellIndex, QueryCell and QueryRing. Near
-// queries use cells as wide as the query radius, hashed by cell coordinates
-// and made on the first query with that radius: every record within the radius
+// extent, a = floor(sqrt(n))) answer CellIndex, QueryCell and QueryRing; they
+// are filed on first use. Near queries use cells a few times the query radius
+// wide, hashed by cell coordinates and made on the first query with that
+// radius: every record within the radius
 // is found whatever the spread of the points, and a far outlier cannot pack the
 // rest into one cell.
 
@@ -23,18 +24,135 @@
 #include <optional>
 #include <vector>
 
-#include <boost/any.hpp>
+#include <new>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
 #include <boost/thread/mutex.hpp>
 
 #include "platform/ge/point2d.h"
 #include "platform/win/types.h"
+
+// The caller's payload of a record: one value of any copyable type, or none.
+// Values of up to two words that move without throwing (an index, an end
+// record) live in the record itself; larger ones on the heap. Runs file a
+// record per end point or crossing, so an allocation per record would be most
+// of a grid's cost.
+class GridPayload {
+ public:
+  GridPayload() = default;
+  template <class T, class V = std::decay_t<T>, class = std::enable_if_t<!std::is_same_v<V, GridPayload>>>
+  GridPayload(T&& value) {  // NOLINT: implicit, as records are brace-initialised with their payload
+    Emplace<V>(std::forward<T>(value));
+  }
+  GridPayload(const GridPayload& other) { CopyFrom(other); }
+  GridPayload(GridPayload&& other) noexcept { MoveFrom(other); }
+  GridPayload& operator=(const GridPayload& other) {
+    if (this != &other) {
+      GridPayload copy(other);
+      reset();
+      MoveFrom(copy);
+    }
+    return *this;
+  }
+  GridPayload& operator=(GridPayload&& other) noexcept {
+    if (this != &other) {
+      reset();
+      MoveFrom(other);
+    }
+    return *this;
+  }
+  ~GridPayload() { reset(); }
+
+  bool empty() const { return m_Ops == nullptr; }
+  void reset() {
+    if (m_Ops) m_Ops->destroy(*this);
+    m_Ops = nullptr;
+  }
+  // The value, which must be a T (std::bad_cast otherwise).
+  template <class T>
+  T& as() {
+    if (T* value = get<T>()) return *value;
+    throw std::bad_cast();
+  }
+  template <class T>
+  const T& as() const {
+    if (const T* value = get<T>()) return *value;
+    throw std::bad_cast();
+  }
+  // The value when it is a T, else null.
+  template <class T>
+  T* get() {
+    return m_Ops == &kOps<T> ? Address<T>() : nullptr;
+  }
+  template <class T>
+  const T* get() const {
+    return m_Ops == &kOps<T> ? const_cast<GridPayload*>(this)->Address<T>() : nullptr;
+  }
+
+ private:
+  struct Ops {
+    void (*copy)(const GridPayload& from, GridPayload& to);
+    void (*move)(GridPayload& from, GridPayload& to) noexcept;
+    void (*destroy)(GridPayload& payload) noexcept;
+  };
+  static constexpr std::size_t kInPlaceSize = 2 * sizeof(void*);
+  template <class T>
+  static constexpr bool kInPlace =
+      sizeof(T) <= kInPlaceSize && alignof(T) <= alignof(void*) && std::is_nothrow_move_constructible_v<T>;
+
+  template <class T>
+  T* Address() {
+    if constexpr (kInPlace<T>) return std::launder(reinterpret_cast<T*>(m_Buffer));
+    else return *reinterpret_cast<T**>(m_Buffer);
+  }
+  template <class T, class... Args>
+  void Emplace(Args&&... args) {
+    if constexpr (kInPlace<T>) ::new (static_cast<void*>(m_Buffer)) T(std::forward<Args>(args)...);
+    else *reinterpret_cast<T**>(m_Buffer) = new T(std::forward<Args>(args)...);
+    m_Ops = &kOps<T>;
+  }
+  void CopyFrom(const GridPayload& other) {
+    if (other.m_Ops) other.m_Ops->copy(other, *this);
+  }
+  void MoveFrom(GridPayload& other) noexcept {
+    if (other.m_Ops) other.m_Ops->move(other, *this);
+  }
+
+  template <class T>
+  static void CopyValue(const GridPayload& from, GridPayload& to) {
+    to.Emplace<T>(*const_cast<GridPayload&>(from).Address<T>());
+  }
+  template <class T>
+  static void MoveValue(GridPayload& from, GridPayload& to) noexcept {
+    if constexpr (kInPlace<T>) {
+      to.Emplace<T>(std::move(*from.Address<T>()));
+      from.Address<T>()->~T();
+    } else {
+      *reinterpret_cast<T**>(to.m_Buffer) = from.Address<T>();
+      to.m_Ops = &kOps<T>;
+    }
+    from.m_Ops = nullptr;
+  }
+  template <class T>
+  static void DestroyValue(GridPayload& payload) noexcept {
+    if constexpr (kInPlace<T>) payload.Address<T>()->~T();
+    else delete payload.Address<T>();
+  }
+  template <class T>
+  static constexpr Ops kOps{&CopyValue<T>, &MoveValue<T>, &DestroyValue<T>};
+
+  alignas(void*) unsigned char m_Buffer[kInPlaceSize];
+  const Ops* m_Ops = nullptr;
+};
 
 // One record of the arrays the grid works on. The payload is the caller's; the
 // grid never reads, copies or changes it.
 struct GridPoint {
   double x = 0.0;
   double y = 0.0;
-  boost::any payload;
+  GridPayload payload;
 };
 using GridPointArray = std::vector<GridPoint>;
 // Matches of a query: records of the points array, in grid coordinates.
@@ -123,7 +241,7 @@ class PointGrid {
   };
   struct RadiusIndex {
     double radius = 0.0;                 // the radius it was made for
-    double cellSize = 0.0;               // a little wider than twice that radius
+    double cellSize = 0.0;               // a little wider than four times that radius
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
     std::vector<std::size_t> records;    // array indexes, by cell, in array order
@@ -133,12 +251,19 @@ class PointGrid {
   void MakeRadiusIndex(double r);
   std::size_t ScanAll(const AcGePoint2d& q, double r, GridQueryResult& result) const;
 
+  // Sizes the cell tables; StatusMissing for an empty array.
+  int SizeCells();
+  // Files the records into the cell tables, once: the near queries never read
+  // them, so a grid that only answers those never pays for them.
+  void FileCells() const;
+
   std::uint64_t m_CellsPerSide = 0;
   std::uint64_t m_CellCount = 0;
   GridPointArray& m_Points;
   const GridPointArray* m_QueryPoints = nullptr;
-  std::vector<std::uint64_t> m_CellStarts;
-  std::vector<GridPoint*> m_Sorted;
+  mutable std::vector<std::uint64_t> m_CellStarts;
+  mutable std::vector<GridPoint*> m_Sorted;
+  mutable bool m_Filed = false;
   double m_Width = 0.0;
   double m_Height = 0.0;
   AcGePoint2d m_Origin;

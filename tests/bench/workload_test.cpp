@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/noding.h"
@@ -136,35 +137,159 @@ TEST(Workloads, ToleranceIsTheEngines) {
 
 }  // namespace
 
+namespace {
+
+struct StageRun {
+  long long loops = 0, euler = 0;
+  std::vector<double> areas, exactAreas, arcLengths;
+};
+
+// The signed area of a walk from its elements: the polygon of its nodes plus,
+// for every arc, the circle segment between it and its chord.
+double ExactWalkArea(const EdgeChain& chain) {
+  double area = 0.0;
+  for (const auto& [step, entry] : ChainInStepOrder(chain)) {
+    const AcGePoint3d p = EdgeEndPoint(*entry, static_cast<std::int16_t>(1 - entry->m_End));
+    const AcGePoint3d q = EdgeEndPoint(*entry, entry->m_End);
+    area += 0.5 * (p.x * q.y - q.x * p.y);
+    if (const auto* arc = dynamic_cast<const AcGeCircArc2d*>(entry->Element().GetCurve())) {
+      const double r = arc->radius(), theta = arc->endAng() - arc->startAng();
+      const double segment = 0.5 * r * r * (theta - std::sin(theta));
+      // Walked along a counter-clockwise arc, the segment lies on the left.
+      const bool alongCcw = (entry->m_End == 1) != arc->isClockWise();
+      area += alongCcw ? segment : -segment;
+    }
+  }
+  return area;
+}
+
+// The loop stage over a noded arrangement, with the tolerances the engine
+// derives from the workload's curves.
+StageRun RunLoopStage(const workload::Workload& w, const workload::Noded& noded) {
+  std::vector<double> lengths;
+  for (const Seg& s : w.segments) lengths.push_back(s.Length());
+  for (const Circle& c : w.circles) lengths.push_back(2 * workload::Pi * c.r);
+  CTndTolerance record;
+  ComputeFuzz(record, lengths, ToleranceModeAutomaticValue, 0.0);
+  ElementList open, closed;
+  for (const Seg& s : noded.lines)
+    open.push_back(std::make_unique<CTndElement>(new AcGeLineSeg2d({s.x0, s.y0}, {s.x1, s.y1}), LineType));
+  for (const workload::ArcPiece& a : noded.arcs)
+    open.push_back(std::make_unique<CTndElement>(new AcGeCircArc2d({a.cx, a.cy}, a.r, a.a0, a.a1), ArcType));
+  for (const Circle& c : noded.circles)
+    closed.push_back(std::make_unique<CTndElement>(new AcGeCircArc2d({c.cx, c.cy}, c.r), CircleType));
+  LoopList loops;
+  for (CTndElement* e : closed) loops.emplace_back(e);
+  NodeMap graph = BuildNodeGraph(open);
+  TraceFaceLoops(graph, loops);
+  StageRun run;
+  run.loops = (long long)loops.size();
+  run.euler = noded.Faces();
+  for (const CTndClosedLoop& loop : loops) {
+    run.areas.push_back(loop.Area());
+    double arcs = 0.0;
+    if (loop.m_SourceElement) {
+      run.exactAreas.push_back(loop.Area());  // a whole circle's is computed, not sampled
+    } else {
+      run.exactAreas.push_back(-ExactWalkArea(loop.m_Chain));  // the walk runs clockwise
+      for (auto it = loop.m_Chain.left.begin(); it != loop.m_Chain.left.end(); ++it)
+        if (it->first.Element().GetType() == ArcType) arcs += it->first.Element().GetLength();
+    }
+    run.arcLengths.push_back(arcs);
+  }
+  return run;
+}
+
+// Ends of different pieces closer than this are one node to the engine: the
+// noder's count holds only where there are none.
+double ClosestDistinctVertices(const workload::Noded& noded) {
+  std::vector<std::pair<double, double>> points;
+  for (const Seg& s : noded.lines) {
+    points.emplace_back(s.x0, s.y0);
+    points.emplace_back(s.x1, s.y1);
+  }
+  for (const workload::ArcPiece& a : noded.arcs) {
+    points.emplace_back(a.cx + a.r * std::cos(a.a0), a.cy + a.r * std::sin(a.a0));
+    points.emplace_back(a.cx + a.r * std::cos(a.a1), a.cy + a.r * std::sin(a.a1));
+  }
+  std::sort(points.begin(), points.end());
+  double closest = 1e300;
+  const double same = 1e-9;  // arc ends meet the crossing points to within rounding
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t j = i + 1; j < points.size() && points[j].first - points[i].first < closest; ++j) {
+      const double d = std::hypot(points[j].first - points[i].first, points[j].second - points[i].second);
+      if (d > same) closest = std::min(closest, d);
+    }
+  }
+  return closest;
+}
+
+struct RefereeSetup {
+  RefereeSetup() {
+    win::SetTerminalSink([](std::string_view) {});
+    win::SetMessageBoxAutoAnswer(1);
+    GlobalSettings = std::make_unique<BoundarySettings>();
+  }
+  ~RefereeSetup() {
+    win::TakeMessageBoxes();
+    GlobalSettings.reset();
+    win::SetTerminalSink(nullptr);
+  }
+};
+
+}  // namespace
+
 // The engine's loop stage on random line work cut by the bench's noder finds
-// exactly the faces Euler's formula counts, each of positive area. (Arcs are
-// left out: small lens faces between arcs shorter than the polygon spacing
-// still come out with zero area, and a few faces are lost there.)
+// exactly the faces Euler's formula counts, each of positive area.
 TEST(LoopStageReferee, FacesOfRandomArrangements) {
-  win::SetTerminalSink([](std::string_view) {});
-  win::SetMessageBoxAutoAnswer(1);
-  GlobalSettings = std::make_unique<BoundarySettings>();
+  RefereeSetup setup;
   for (const auto& [kind, size] : std::vector<std::pair<std::string, int>>{{"short", 400}, {"long", 60}, {"grid", 12}}) {
     const workload::Workload w = workload::Make(kind, size);
-    std::vector<double> lengths;
-    for (const Seg& s : w.segments) lengths.push_back(s.Length());
-    for (const Circle& c : w.circles) lengths.push_back(2 * workload::Pi * c.r);
-    CTndTolerance record;
-    ComputeFuzz(record, lengths, ToleranceModeAutomaticValue, 0.0);
-    const workload::Noded noded = workload::Node(w);
-    ElementList open, closed;
-    for (const Seg& s : noded.lines)
-      open.push_back(std::make_unique<CTndElement>(new AcGeLineSeg2d({s.x0, s.y0}, {s.x1, s.y1}), LineType));
-    for (const workload::ArcPiece& a : noded.arcs)
-      open.push_back(std::make_unique<CTndElement>(new AcGeCircArc2d({a.cx, a.cy}, a.r, a.a0, a.a1), ArcType));
-    for (const Circle& c : noded.circles)
-      closed.push_back(std::make_unique<CTndElement>(new AcGeCircArc2d({c.cx, c.cy}, c.r), CircleType));
-    LoopList loops;
-    for (CTndElement* e : closed) loops.emplace_back(e);
-    NodeMap graph = BuildNodeGraph(open);
-    TraceFaceLoops(graph, loops);
-    EXPECT_EQ((long long)loops.size(), noded.Faces()) << w.Name();
-    for (const CTndClosedLoop& loop : loops) EXPECT_GT(loop.Area(), 0.0) << w.Name();
+    const StageRun run = RunLoopStage(w, workload::Node(w));
+    EXPECT_EQ(run.loops, run.euler) << w.Name();
+    for (double a : run.areas) EXPECT_GT(a, 0.0) << w.Name();
   }
-  win::TakeMessageBoxes();
+}
+
+// The same on circles cut by circles and segments, whose lens faces are often
+// bounded by arcs shorter than the ring's point spacing. Every ring lies within
+// the sub-tolerance of its face's boundary, so its area is the exact one (from
+// the elements) to within the length of its arcs times that tolerance.
+TEST(LoopStageReferee, FacesOfRandomArcWork) {
+  RefereeSetup setup;
+  std::vector<workload::Workload> works{workload::Make("circles", 120), workload::Make("circles", 600)};
+  // Small circles crowded among large ones and segments: many short arcs.
+  workload::Workload crowd("crowded circles", 0);
+  workload::Random rng(4242);
+  for (int i = 0; i < 150; ++i) {
+    const double r = i % 3 == 0 ? rng.Uniform(4, 12) : rng.Uniform(0.2, 2);
+    crowd.circles.push_back({rng.Uniform(20, 80), rng.Uniform(20, 80), r});
+  }
+  for (int i = 0; i < 40; ++i)
+    crowd.segments.push_back({rng.Uniform(10, 90), rng.Uniform(10, 90), rng.Uniform(10, 90), rng.Uniform(10, 90)});
+  works.push_back(crowd);
+  for (const workload::Workload& w : works) {
+    SCOPED_TRACE(w.Name());
+    const workload::Noded noded = workload::Node(w);
+    ASSERT_GT(noded.arcs.size(), 1000u);
+    for (const bool optimize : {false, true}) {
+      GlobalSettings->m_optimize_boundary = optimize ? 1 : 0;
+      const StageRun run = RunLoopStage(w, noded);
+      ASSERT_GT(ClosestDistinctVertices(noded), 10 * m_ElementalFuzz);
+      EXPECT_EQ(run.loops, run.euler) << "optimize " << optimize;
+      constexpr double kRounding = 1e-9;
+      int shortArcFaces = 0;
+      for (std::size_t i = 0; i < run.areas.size(); ++i) {
+        ASSERT_GT(run.areas[i], 0.0) << i;
+        if (run.arcLengths[i] > 0 && run.arcLengths[i] < 2 * m_DivPolygonLength) ++shortArcFaces;
+        // Merged arcs are not in the chain: the exact area holds without
+        // merging. Both areas are sums of cross products of coordinates up to
+        // 1000: rounding alone reaches 1e-11.
+        if (!optimize) {
+          EXPECT_NEAR(run.areas[i], run.exactAreas[i], run.arcLengths[i] * m_SubFuzz + kRounding) << i;
+        }
+      }
+      EXPECT_GT(shortArcFaces, 10);
+    }
+  }
 }

@@ -5,6 +5,7 @@
 #include <boost/geometry/algorithms/area.hpp>
 #include <boost/geometry/algorithms/within.hpp>
 #include <cmath>
+#include <functional>
 
 #include "engine/loop_entities.h"
 #include "engine/loop_tracing.h"
@@ -154,6 +155,68 @@ TEST_F(ClosedLoopTest, ArcsOfOneCircleMergeAcrossTheEndOfTheChain) {
   double minX = 0;
   for (const auto& p : points) minX = std::min(minX, p.second.x);
   EXPECT_NEAR(minX, -1.0, 1e-3);  // the points follow the merged arc round
+}
+
+// Faces whose arcs are shorter than the point spacing (0.06 here), some
+// shorter than the sub-tolerance (0.001). Each face is convex, so its ring,
+// made of points on its boundary, lies inside it: the ring's area is at most
+// the exact one, and with every arc cut into at least four pieces at least
+// 0.9 of it (a half disc in four pieces keeps 2 sqrt 2 / pi of its area).
+TEST_F(ClosedLoopTest, ShortArcsStillGiveTheirFaceAnArea) {
+  struct Case {
+    const char* name;
+    std::function<void(Drawing&)> draw;
+    double area;
+  };
+  constexpr double h = 0.02;  // half the lens's chord
+  const double half = std::asin(h), c = std::sqrt(1 - h * h);
+  const double r = 0.0002;  // half discs of radius r: arcs of length 6.3e-4
+  const std::vector<Case> cases{
+      {"lens of two unit-circle arcs 0.04 long",
+       [&](Drawing& d) {
+         d.Add(enginetest::Arc(AcGePoint2d(-c, 0), 1.0, -half, half));
+         d.Add(enginetest::Arc(AcGePoint2d(c, 0), 1.0, kPi - half, kPi + half));
+       },
+       2 * 0.5 * (2 * half - std::sin(2 * half))},
+      {"half disc on two collinear lines",
+       [](Drawing& d) {
+         d.Line(0, 0, 0.01, 0);
+         d.Line(0.01, 0, 0.02, 0);
+         d.Add(enginetest::Arc(AcGePoint2d(0.01, 0), 0.01, 0, kPi));
+       },
+       kPi * 0.01 * 0.01 / 2},
+      {"upper half disc shorter than the sub-tolerance",
+       [](Drawing& d) {
+         d.Line(-0.0002, 0, 0.0002, 0);
+         d.Add(enginetest::Arc(AcGePoint2d(0, 0), 0.0002, 0, kPi));
+       },
+       kPi * r * r / 2},
+      {"lower half disc shorter than the sub-tolerance",
+       [](Drawing& d) {
+         d.Line(-0.0002, 0, 0.0002, 0);
+         d.Add(enginetest::Arc(AcGePoint2d(0, 0), 0.0002, kPi, 2 * kPi));
+       },
+       kPi * r * r / 2},
+      {"lower half disc drawn clockwise",
+       [](Drawing& d) {
+         d.Line(-0.0002, 0, 0.0002, 0);
+         d.Add(std::make_unique<CTndElement>(
+             new AcGeCircArc2d(AcGePoint2d(0, 0), 0.0002, 0, kPi, AcGeVector2d::kXAxis, true), ArcType));
+       },
+       kPi * r * r / 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Drawing d;
+    k.draw(d);
+    NodeMap map = BuildNodeGraph(d.elements);
+    EdgeChain chain = TraceFace(map);
+    ASSERT_GE(chain.size(), 2u);
+    const CTndClosedLoop loop(chain);
+    EXPECT_LE(loop.Area(), k.area * (1 + 1e-9));
+    EXPECT_GE(loop.Area(), 0.9 * k.area);
+    EXPECT_TRUE(boost::geometry::within(loop.m_InnerPoint, loop.m_Polygon));
+  }
 }
 
 TEST_F(ClosedLoopTest, CopyLeavesTheIslandsBehind) {

@@ -100,7 +100,7 @@ TEST_F(SecondStage, FixEndPointsMarksAllButTheFirstOfAMeeting) {
     records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
   EXPECT_EQ(FixEndPoints(records), StatusOk);
   std::vector<bool> fixed;
-  for (const GridPoint& r : records) fixed.push_back(boost::any_cast<const EndRecordData&>(r.payload).m_Fixed);
+  for (const GridPoint& r : records) fixed.push_back(r.payload.as<EndRecordData>().m_Fixed);
   EXPECT_EQ(fixed, (std::vector<bool>{false, false, true, false, false, true}));
   EXPECT_NEAR(records[3].x, 2, 1e-12);  // back in working coordinates
 }

@@ -152,9 +152,9 @@ TEST_F(Intersection, WeldMergesRecordsCloserThanTheTolerance) {
   records.push_back(GridPoint{9, 9, IntersectionSet{&entries[0]}});
   EXPECT_EQ(WeldIntersectionPoints(records), StatusOk);
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(boost::any_cast<IntersectionSet>(records[0].payload).size(), 3u);
+  EXPECT_EQ(records[0].payload.as<IntersectionSet>().size(), 3u);
   EXPECT_TRUE(records[1].payload.empty());
-  EXPECT_EQ(boost::any_cast<IntersectionSet>(records[2].payload).size(), 1u);
+  EXPECT_EQ(records[2].payload.as<IntersectionSet>().size(), 1u);
   // Back in working coordinates.
   EXPECT_NEAR(records[0].x, 5, 1e-12);
   EXPECT_NEAR(records[2].y, 9, 1e-12);
@@ -303,6 +303,38 @@ TEST_F(Intersection, MergedClassTreeGivesTheSameCleanUpAsTreeByTree) {
     QueryClassTreesOneByOne = false;
     EXPECT_EQ(results[0], results[1]) << "round " << round;
     EXPECT_GT(results[0].size(), 100u);
+  }
+}
+
+// Crossings that a third line passes within the tolerance of (where the
+// welding pass asks for the curves near a crossing), on short and on long
+// lines: the same pieces through the class trees one by one as through the
+// merged tree and its cell grid.
+TEST_F(Intersection, CurvesNearCrossingsAreFoundAsTreeByTree) {
+  std::mt19937 seeds(29);
+  for (int round = 0; round < 6; ++round) {
+    const unsigned seed = seeds();
+    const double length = round % 2 == 0 ? 1.5 : 30.0;  // short pieces, then lines across the field
+    std::vector<std::vector<std::array<double, 5>>> results;
+    for (bool oneByOne : {true, false}) {
+      QueryClassTreesOneByOne = oneByOne;
+      std::mt19937 rng(seed);
+      std::uniform_real_distribution<double> u(0, 20), angle(0, 3.14159), near(-0.8 * m_MainFuzz, 0.8 * m_MainFuzz);
+      ElementList list;
+      for (int star = 0; star < 25; ++star) {
+        const AcGePoint2d c(u(rng), u(rng));
+        for (int k = 0; k < 3; ++k) {
+          const AcGeVector2d d(std::cos(angle(rng)), std::sin(angle(rng)));
+          const AcGePoint2d m = c + AcGeVector2d(near(rng), near(rng));
+          AddLine(list, m - d * (0.5 * length), m + d * (0.5 * length));
+        }
+      }
+      CleanUpStage1(list);
+      results.push_back(Shape(list));
+    }
+    QueryClassTreesOneByOne = false;
+    EXPECT_EQ(results[0], results[1]) << "round " << round;
+    EXPECT_GT(results[0].size(), 150u);
   }
 }
 

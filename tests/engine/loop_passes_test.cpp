@@ -4,6 +4,7 @@
 
 #include <boost/geometry/algorithms/within.hpp>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -156,6 +157,58 @@ TEST_F(LoopPassesTest, ArcLeavingAlmostAlongALineIsRankedByItsTangent) {
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_NEAR(areas[0], triangle, 1e-12);
   EXPECT_NEAR(areas[1], kPi / 2 - triangle, 2e-3);
+}
+
+// Arcs that leave a node along one tangent are ordered by how they bend;
+// arcs that cross at a very small angle by their tangents. Circles are drawn
+// as half-circle arcs from (cx - r, cy) and (cx + r, cy).
+TEST_F(LoopPassesTest, ArcsLeavingTogetherAreRankedByTheirBending) {
+  auto circle = [](Drawing& d, double cx, double r) {
+    d.Add(enginetest::Arc(AcGePoint2d(cx, 0), r, 0, kPi));
+    d.Add(enginetest::Arc(AcGePoint2d(cx, 0), r, kPi, 2 * kPi));
+  };
+  auto segment = [](double r, double theta) { return 0.5 * r * r * (theta - std::sin(theta)); };
+  const double h = 1e-3;  // half the chord of the lens of two nearly touching circles
+  const double lens = 2 * segment(1, 2 * std::asin(h));
+  struct Case {
+    const char* name;
+    std::function<void(Drawing&)> draw;
+    std::vector<double> areas;  // ascending
+  };
+  const std::vector<Case> cases{
+      {"circle inside a circle, touching it", [&](Drawing& d) { circle(d, 2, 2), circle(d, 1, 1); }, {kPi, 3 * kPi}},
+      {"circles touching outside", [&](Drawing& d) { circle(d, -1, 1), circle(d, 1, 1); }, {kPi, kPi}},
+      {"touching circles and their common tangent",
+       [&](Drawing& d) {
+         circle(d, 2, 2);
+         circle(d, 1, 1);
+         d.Line(0, -3, 0, 0);
+         d.Line(0, 0, 0, 3);
+         d.Line(0, 3, -1, 3);
+         d.Line(-1, 3, -1, -3);
+         d.Line(-1, -3, 0, -3);
+       },
+       {kPi, 6, 3 * kPi}},
+      {"circles crossing at a small angle",
+       [&](Drawing& d) {
+         const double half = std::asin(h), c = std::sqrt(1 - h * h);
+         d.Add(enginetest::Arc(AcGePoint2d(-c, 0), 1, half, 2 * kPi - half));
+         d.Add(enginetest::Arc(AcGePoint2d(-c, 0), 1, -half, half));
+         d.Add(enginetest::Arc(AcGePoint2d(c, 0), 1, kPi + half, 3 * kPi - half));
+         d.Add(enginetest::Arc(AcGePoint2d(c, 0), 1, kPi - half, kPi + half));
+       },
+       {lens, kPi - lens, kPi - lens}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Drawing d;
+    k.draw(d);
+    std::vector<double> areas;
+    for (const CTndClosedLoop& f : Faces(d.elements)) areas.push_back(f.Area());
+    std::sort(areas.begin(), areas.end());
+    ASSERT_EQ(areas.size(), k.areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], k.areas[i], 0.1 * k.areas[i]) << i;
+  }
 }
 
 TEST_F(LoopPassesTest, CurveReachingLeftOfEveryNodeDoesNotHideAFace) {

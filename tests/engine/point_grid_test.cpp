@@ -281,3 +281,60 @@ TEST_F(PointGridTest, EmptyArrayAndBadQueriesAreReportedNotFatal) {
 }
 
 }  // namespace
+
+// Counts its live instances, so a payload that leaks or destroys twice shows.
+template <std::size_t Words>
+struct Counted {
+  static inline int live = 0;
+  std::size_t value[Words] = {};
+  explicit Counted(std::size_t v) {
+    value[0] = v;
+    ++live;
+  }
+  Counted(const Counted& o) : Counted(o.value[0]) {}
+  Counted(Counted&& o) noexcept : Counted(o.value[0]) {}
+  Counted& operator=(const Counted&) = default;
+  ~Counted() { --live; }
+};
+using SmallValue = Counted<2>;  // held in the record
+using LargeValue = Counted<5>;  // held on the heap
+
+TEST(GridPayload, KeepsValuesThroughCopiesMovesAndRegrowth) {
+  {
+    GridPointArray records;
+    for (std::size_t i = 0; i < 200; ++i) {  // regrowth moves every payload many times
+      if (i % 3 == 0) records.push_back(GridPoint{double(i), 0.0, SmallValue(i)});
+      else if (i % 3 == 1) records.push_back(GridPoint{double(i), 0.0, LargeValue(i)});
+      else records.push_back(GridPoint{double(i), 0.0, {}});
+    }
+    GridPointArray copy = records;
+    copy[0].payload = records[1].payload;       // a small one becomes a large one
+    copy[1].payload = std::move(copy[3].payload);
+    copy[4].payload.reset();
+    records = copy;                             // assignment over live payloads
+    for (std::size_t i = 5; i < records.size(); ++i) {
+      const GridPayload& p = records[i].payload;
+      switch (i % 3) {
+        case 0:
+          ASSERT_NE(p.get<SmallValue>(), nullptr) << i;
+          EXPECT_EQ(p.get<SmallValue>()->value[0], i);
+          EXPECT_EQ(p.get<LargeValue>(), nullptr);
+          break;
+        case 1:
+          EXPECT_EQ(p.as<LargeValue>().value[0], i);
+          EXPECT_THROW((void)p.as<SmallValue>(), std::bad_cast);
+          break;
+        default:
+          EXPECT_TRUE(p.empty());
+      }
+    }
+    EXPECT_EQ(records[0].payload.as<LargeValue>().value[0], 1u);
+    EXPECT_EQ(records[1].payload.as<SmallValue>().value[0], 3u);
+    EXPECT_TRUE(records[3].payload.empty());  // moved from
+    EXPECT_TRUE(records[4].payload.empty());
+    // Both arrays hold the same 134 values less the one moved from and the one reset.
+    EXPECT_EQ(SmallValue::live + LargeValue::live, 2 * (67 + 67 - 2));
+  }
+  EXPECT_EQ(SmallValue::live, 0);
+  EXPECT_EQ(LargeValue::live, 0);
+}
