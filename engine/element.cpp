@@ -170,6 +170,11 @@ CTndElement::CTndElement(const std::vector<AcGePoint3d>& points) {
 
 CTndElement::CTndElement(const std::vector<AcGePoint2d>& points) { SetCurveFromPoints(points); }
 
+CTndElement::CTndElement(const AcGePoint2d& start, const AcGePoint2d& end) {
+  const AcGePoint2d points[2] = {start, end};
+  SetCurveFromPoints(points, 2);
+}
+
 CTndElement::CTndElement(const AcGePoint2d& point)
     : m_Type(PointType), m_Point(std::make_unique<AcGePoint2d>(point)) {
   m_Id = DrawElementId();
@@ -192,15 +197,19 @@ CTndElement::CTndElement(const CTndElement& other)
 CTndElement::~CTndElement() = default;
 
 void CTndElement::SetCurveFromPoints(const std::vector<AcGePoint2d>& points) {
-  if (points.size() != 2 && points.size() != 3) {
+  SetCurveFromPoints(points.data(), points.size());
+}
+
+void CTndElement::SetCurveFromPoints(const AcGePoint2d* points, std::size_t count) {
+  if (count != 2 && count != 3) {
     // Callers pass chords and three-point arcs; anything else makes no curve.
     m_Invalid = true;
     return;
   }
-  for (const AcGePoint2d& p : points) m_Invalid = m_Invalid || !Finite(p);
-  if (points.size() == 2) {
+  for (std::size_t i = 0; i < count; ++i) m_Invalid = m_Invalid || !Finite(points[i]);
+  if (count == 2) {
     m_Type = LineType;
-    m_Curve = std::make_unique<AcGeLineSeg2d>(points.front(), points.back());
+    m_Curve = std::make_unique<AcGeLineSeg2d>(points[0], points[1]);
   } else {
     m_Type = ArcType;
     auto arc = std::make_unique<AcGeCircArc2d>(points[0], points[1], points[2]);

@@ -108,6 +108,9 @@ class CTndElement {
   // of an arc, and coincident points of a line, make an invalid element.
   explicit CTndElement(const std::vector<AcGePoint3d>& points);
   explicit CTndElement(const std::vector<AcGePoint2d>& points);
+  // The line of the two points, as from the list {start, end}: pieces are
+  // made by the thousand, without a list each.
+  CTndElement(const AcGePoint2d& start, const AcGePoint2d& end);
   explicit CTndElement(const AcGePoint2d& point);
   // An independent copy with a new id, without source link, tag or split params.
   CTndElement(const CTndElement& other);
@@ -195,6 +198,7 @@ class CTndElement {
 
  private:
   void SetCurveFromPoints(const std::vector<AcGePoint2d>& points);
+  void SetCurveFromPoints(const AcGePoint2d* points, std::size_t count);
   void FinishCurve();  // length, parameter tolerance, samples, box
   void MakeSamples();
 };

@@ -310,7 +310,7 @@ int CTndElement::SplitAtParams(ParamList& params, ElementList& pieces) const {
     params.push_back(upper);
     ThinOutParams(*m_Curve, params, m_ParamTol);
     for (auto a = params.begin(), b = std::next(a); b != params.end(); ++a, ++b)
-      pieces.push_back(new CTndElement(std::vector<AcGePoint2d>{GetPointAtParam(*a), GetPointAtParam(*b)}));
+      pieces.push_back(new CTndElement(GetPointAtParam(*a), GetPointAtParam(*b)));
     return StatusOk;
   }
 
@@ -344,7 +344,7 @@ int CTndElement::SplitAtParams(ParamList& params, ElementList& pieces) const {
       const double a = CcwAngle(P - C, Q - C);
       const double sagitta = a > kPi ? r + m : r - m;
       if (sagitta <= m_SubFuzz) {
-        pieces.push_back(new CTndElement(std::vector<AcGePoint2d>{P, Q}));
+        pieces.push_back(new CTndElement(P, Q));
         continue;
       }
       double mid;

@@ -48,6 +48,8 @@ void InsertionSort(It first, It last, Less less) {
 // Stable partition, the same as std::stable_partition without its buffer.
 template <class Pred>
 RankedEntries::iterator StablePartition(RankedEntries::iterator first, RankedEntries::iterator last, Pred pred) {
+  first = std::find_if_not(first, last, pred);  // those in place already stay
+  if (first == last) return last;
   RankedEntries rest;
   auto out = first;
   for (auto i = first; i != last; ++i) {
@@ -66,8 +68,8 @@ bool InPlane(const AcGeVector3d& v) {
 // rank (finite, z = +0), the same arithmetic step by step with the axis's
 // zeros in place, so that the result is the same to the bit; anything else
 // goes to angleTo itself. Ranking asks it for every entry at every step.
-double CcwAngleAboutZ(const AcGeVector3d& reference, const AcGeVector3d& v) {
-  if (!InPlane(reference) || !InPlane(v)) return reference.angleTo(v, AcGeVector3d::kZAxis);
+double CcwAngleAboutZ(const AcGeVector3d& reference, bool referenceInPlane, const AcGeVector3d& v) {
+  if (!referenceInPlane || !InPlane(v)) return reference.angleTo(v, AcGeVector3d::kZAxis);
   // Components along the axis taken off: (x - +0, y - +0, +0 - +0).
   const double ax = reference.x - 0.0, ay = reference.y - 0.0, az = 0.0;
   const double bx = v.x - 0.0, by = v.y - 0.0, bz = 0.0;
@@ -80,9 +82,10 @@ double CcwAngleAboutZ(const AcGeVector3d& reference, const AcGeVector3d& v) {
 
 RankedEntries RankEntries(const NodeSet& set, const AcGeVector3d& reference, double pivot) {
   RankedEntries ranked;
+  const bool referenceInPlane = InPlane(reference);
   for (const CTndBoundaryNode& b : set) {
     const CTndEdgeLeave leave = b.Leave();
-    double a = CcwAngleAboutZ(reference, leave.tangent);
+    double a = CcwAngleAboutZ(reference, referenceInPlane, leave.tangent);
     if (a > kTwoPi - kTangentTie) a -= kTwoPi;
     ranked.push_back(Ranked{&b, a, leave.curvature});
   }
