@@ -66,9 +66,10 @@ int ArcPiecesNeeded(const CTndElement& arc) {
 template <class Points>
 void AppendArcPoints(const CTndElement& arc, const AcGePoint3d& departure, Points& points) {
   DivisionPointMap division;
-  arc.GetDivisionPoints(m_DivPolygonLength, division);
-  const int needed = ArcPiecesNeeded(arc);
-  if (static_cast<int>(division.size()) - 1 < needed) arc.GetDivisionPoints(arc.GetLength() / needed, division);
+  // The usual spacing where it already cuts the arc finely enough.
+  const double length = arc.GetLength();
+  const double step = length > 0.0 ? std::min(m_DivPolygonLength, length / ArcPiecesNeeded(arc)) : m_DivPolygonLength;
+  arc.GetDivisionPoints(step, division);
   if (division.empty()) return;
   // The nearer end, not the first within a fuzz: on an arc shorter than the
   // fuzz both ends are within it, and the interior points would run backwards.
