@@ -111,7 +111,8 @@ void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::stri
         index = ParseDxfInt(old->value(i62)).value_or(index);
     }
     out.integer(62, index);
-    if (ctx.version() >= 1018) out.integer(420, rgb);
+    // True colours came with R2004; an older file that has them keeps them.
+    if (ctx.version() >= 1018 || (old && old->find(420) != DxfRawRecord::npos)) out.integer(420, rgb);
   } else if (!color.isByLayer()) {
     out.integer(62, color.colorIndex());
   }

@@ -298,6 +298,8 @@ TEST_F(ChangedObjects, OddlyLaidOutRecordsReadBackTheSame) {
       // A mesh (kept as it stands) without markers: its flags in the head
       // still say it is a mesh when it comes back.
       {"mesh without markers", "0\nPOLYLINE\n5\n40\n8\n0\n66\n1\n70\n16\n71\n2\n72\n2\n0\nSEQEND\n5\n41\n8\n0\n"},
+      // A true colour in an R2000 file, which the reader takes: kept.
+      {"true colour before R2004", "0\nLINE\n5\n40\n100\nAcDbEntity\n8\n0\n62\n250\n420\n0\n100\nAcDbLine\n10\n1\n20\n2\n11\n5\n21\n7\n"},
       // An empty marker is a subclass of its own, not the record's head.
       {"empty marker", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\n\n1\ny\n"},
   };
