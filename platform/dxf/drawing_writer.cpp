@@ -346,7 +346,9 @@ void Writer::writeEntity(AcDbObjectId id) {
         m_report.note(0, std::string(type) + " entities cannot be kept in an R12 drawing and are left out");
       return;
     }
-    type = codec->r12Name;
+    // A record the file itself holds in the newer form (an LWPOLYLINE in an
+    // R12 file) is written anew in that form, so it reads back as it was.
+    if (!(old && old->type() == codec->dxfName)) type = codec->r12Name;
   }
   DxfRawRecord fresh;
   DxfFieldWriter out(fresh);

@@ -254,7 +254,8 @@ void WriteLwPolylineAsPolyline(DxfWriteContext& ctx, const AcDbPolyline& pl, Dxf
 void WriteLwPolyline(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord* old, DxfFieldWriter& out,
                      std::vector<DxfRawRecord>& followers) {
   const auto& pl = static_cast<const AcDbPolyline&>(e);
-  if (DxfR12(ctx)) return WriteLwPolylineAsPolyline(ctx, pl, out, followers);
+  if (DxfR12(ctx) && !(old && !old->main.empty() && old->main.type() == "LWPOLYLINE"))
+    return WriteLwPolylineAsPolyline(ctx, pl, out, followers);
   DxfMarker(ctx, out, "AcDbPolyline");
   out.integer(90, pl.numVerts());
   out.integer(70, (OldFlags(old, {"AcDbPolyline"}) & ~1) | (pl.isClosed() ? 1 : 0));

@@ -213,6 +213,22 @@ TEST_F(ChangedObjects, R12DrawingsKeepTheirForm) {
   auto db4 = ReadDxfText(kept, reread);
   ASSERT_TRUE(db4) << reread.error;
   EXPECT_EQ(CanonicalDump(*db4, false), CanonicalDump(*db3, false));
+
+  // A lightweight polyline the R12 file itself holds, changed: written anew
+  // as a LWPOLYLINE again (with the change), so it reads back as the same
+  // class; only new ones take the POLYLINE form.
+  std::string withLw = r12;
+  withLw.insert(withLw.rfind("  0\nENDSEC"), "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 10\n0\n 20\n0\n 10\n3\n 20\n4\n");
+  DxfReport readLw, writtenLw, rereadLw;
+  auto db5 = ReadDxfText(withLw, readLw);
+  ASSERT_TRUE(db5) << readLw.error;
+  Change<AcDbEntity>(db5->modelSpaceId(),
+                     [](AcDbEntity& e) { e.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, 0, 0))); });
+  const std::string movedLw = WriteDxfText(*db5, writtenLw);
+  EXPECT_EQ(RecordsOf(movedLw, "LWPOLYLINE").size(), 1u);
+  auto db6 = ReadDxfText(movedLw, rereadLw);
+  ASSERT_TRUE(db6) << rereadLw.error;
+  EXPECT_EQ(CanonicalDump(*db6, false), CanonicalDump(*db5, false));
 }
 
 }  // namespace
