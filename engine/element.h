@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/flat_set.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
@@ -192,7 +193,9 @@ class CTndElement {
   void SetExtentsFromSegments(const std::vector<Segment>& segments);
 
   // ---- fields, in record order
-  std::set<double> m_SplitParams;       // pending split parameters
+  // Pending split parameters, ascending: a handful per element, so a sorted
+  // vector (no node per parameter; 24 bytes instead of 48 in every element).
+  boost::container::flat_set<double> m_SplitParams;
   std::vector<CTndSample> m_Samples;    // splines and ellipses, ascending parameter
   ElementType m_Type = LineType;
   std::int32_t m_Id = 0;                // 0 only for invalid host data

@@ -1,6 +1,9 @@
 #include "platform/dxf/canonical_dump.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
 
 #include "platform/db/arc.h"
@@ -36,9 +39,18 @@ class Dump {
     std::snprintf(buf, sizeof buf, " %.12g", v == 0 ? 0.0 : v);
     m_out << buf;
   }
-  void pt(const AcGePoint3d& p) { m_out << " ("; num(p.x); num(p.y); num(p.z); m_out << " )"; }
-  void pt(const AcGePoint2d& p) { m_out << " ("; num(p.x); num(p.y); m_out << " )"; }
-  void vec(const AcGeVector3d& v) { m_out << " ("; num(v.x); num(v.y); num(v.z); m_out << " )"; }
+  // Coordinates at the scale of their point: one that is rounding next to
+  // the others (a point taken to an object coordinate system and back) is 0.
+  void coords(std::initializer_list<double> c) {
+    double scale = 0;
+    for (double v : c) scale = std::max(scale, std::fabs(v));
+    m_out << " (";
+    for (double v : c) num(std::fabs(v) <= 1e-13 * scale ? 0.0 : v);
+    m_out << " )";
+  }
+  void pt(const AcGePoint3d& p) { coords({p.x, p.y, p.z}); }
+  void pt(const AcGePoint2d& p) { coords({p.x, p.y}); }
+  void vec(const AcGeVector3d& v) { coords({v.x, v.y, v.z}); }
   void text(const wchar_t* s) { m_out << " \"" << WideToDxfText(s ? s : L"") << "\""; }
   void handle(AcDbObjectId id) {
     if (m_handles) m_out << " #" << std::hex << (id.isNull() ? 0 : id.handle().value()) << std::dec;

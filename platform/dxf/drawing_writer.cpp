@@ -47,20 +47,6 @@ std::vector<uint64_t> Reactors(const DxfRawRecord& r) {
   return out;
 }
 
-// The handle a record's head gives for a code (5 its own, 330 its owner),
-// outside its 102 groups; nullopt when the head has none.
-std::optional<uint64_t> HeadHandle(const DxfRawRecord& r, int code) {
-  bool inGroup = false;
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    if (r.code(i) == 100) break;
-    if (r.code(i) == 102) {
-      inGroup = !r.value(i).empty() && r.value(i)[0] == '{';
-      continue;
-    }
-    if (!inGroup && r.code(i) == code) return ParseDxfHandle(r.value(i));
-  }
-  return std::nullopt;
-}
 
 class Writer final : public DxfWriteContext {
  public:
@@ -80,8 +66,12 @@ class Writer final : public DxfWriteContext {
   }
   std::wstring layerName(AcDbObjectId layer) override;
   std::wstring blockName(AcDbObjectId block) override;
+  bool writesObject(AcDbObjectId id) override;
 
  private:
+  bool leftUnsaid(const AcDbObject& obj) const {
+    return !obj.isModified() && m_implicit.count(obj.objectId()) && !DxfRecordOf(&obj);
+  }
   void prepare();
   void write(const DxfRawRecord& r) { m_text.record(r); }
   void writeTableRecords(AcDbObjectId table);
@@ -124,6 +114,12 @@ std::wstring Writer::blockName(AcDbObjectId block) {
   const wchar_t* name = nullptr;
   if (rec && rec->getName(name) == Acad::eOk && name) return name;
   return L"";
+}
+
+bool Writer::writesObject(AcDbObjectId id) {
+  if (!m_implicit.count(id)) return true;
+  DxfOpened<AcDbObject> obj(id, AcDb::kForRead);
+  return obj && !leftUnsaid(*obj);
 }
 
 // Handles for everything first, so that $HANDSEED, written first, is final;
@@ -237,7 +233,7 @@ void Writer::writeBlock(AcDbObjectId id) {
   const bool space = id == m_modelSpace || id == m_paperSpace;
   // R12 drawings define no model or paper space block; one made on reading stays unwritten.
   if (version() <= 1009 && space && (!rec || rec->blockBegin.empty())) return;
-  if (!btr->isModified() && m_implicit.count(id) && !rec) return;
+  if (leftUnsaid(*btr)) return;
   const DxfRawRecord* begin = rec && !rec->blockBegin.empty() ? &rec->blockBegin : nullptr;
   DxfRawRecord fresh = WriteBlockBegin(*this, *btr, begin);
   write(choose(*btr, begin, fresh, BlockBeginOwnedCodes(), btr->isModified()));
@@ -311,14 +307,14 @@ void Writer::writeEntity(AcDbObjectId id) {
   // now is written anew (a handle given twice in the file, an owner it was
   // not read into).
   auto differs = [&](int code, uint64_t now) {
-    auto h = old ? HeadHandle(*old, code) : std::nullopt;
+    auto h = old ? DxfHeadHandle(*old, code) : std::nullopt;
     return h && *h != now;
   };
   bool handleMoved = differs(5, handleOf(id)) || differs(330, handleOf(e->ownerId()));
   // From R13 on every entity has its handle in the file.
-  if (old && version() > 1009 && !HeadHandle(*old, 5)) handleMoved = true;
+  if (old && version() > 1009 && !DxfHeadHandle(*old, 5)) handleMoved = true;
   // A record without owner handle tells its space by 67 alone.
-  if (old && !HeadHandle(*old, 330) && (e->ownerId() == m_modelSpace || e->ownerId() == m_paperSpace)) {
+  if (old && !DxfHeadHandle(*old, 330) && (e->ownerId() == m_modelSpace || e->ownerId() == m_paperSpace)) {
     const std::size_t i = old->find(67);
     const bool paper = i != DxfRawRecord::npos && ParseDxfInt(old->value(i)).value_or(0) == 1;
     handleMoved = handleMoved || paper != (e->ownerId() == m_paperSpace);
@@ -387,7 +383,7 @@ void Writer::writeObject(AcDbObjectId id) {
   AcDbObject* obj = nullptr;
   if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return;
   DxfOpened<AcDbObject> closer(obj);
-  if (!obj->isModified() && m_implicit.count(id) && !DxfRecordOf(obj)) return;
+  if (leftUnsaid(*obj)) return;
   const DxfObjectRecord* rec = DxfRecordOf(obj);
   const DxfRawRecord* old = rec && !rec->main.empty() ? &rec->main : nullptr;
   const bool handleMoved = old && old->find(5) != DxfRawRecord::npos &&

@@ -51,8 +51,7 @@ std::optional<uint64_t> HandleOf(const DxfRawRecord& r) {
 // The named-object dictionary: the first dictionary owned by nothing.
 bool IsRootDictionary(const DxfRawRecord& r) {
   if (r.type() != "DICTIONARY") return false;
-  auto owner = First(r, 330);
-  return !owner || ParseDxfHandle(*owner).value_or(0) == 0;
+  return DxfHeadHandle(r, 330).value_or(0) == 0;
 }
 
 // The names the reader gives table records, block definitions and the block
@@ -372,10 +371,14 @@ void Reader::run() {
   const std::vector<Section> sections = m_doc.sections;
   std::vector<std::vector<DxfDrawingRecord::Item>> parts(sections.size() + 1);
   std::vector<std::size_t> order;
+  // The classes come first too: they name the class of a proxy entity
+  // wherever it stands.
+  for (std::size_t k = 0; k < sections.size(); ++k)
+    if (sections[k].name == "CLASSES") order.push_back(k);
   for (std::size_t k = 0; k < sections.size(); ++k)
     if (sections[k].name == "TABLES") order.push_back(k);
   for (std::size_t k = 0; k < sections.size(); ++k)
-    if (sections[k].name != "TABLES") order.push_back(k);
+    if (sections[k].name != "TABLES" && sections[k].name != "CLASSES") order.push_back(k);
   bool prepared = false, headerRead = false;
   for (std::size_t k : order) {
     const Section& s = sections[k];
@@ -697,11 +700,9 @@ AcDbObjectId Reader::readEntity(DxfObjectRecord& rec, AcDbObjectId block) {
   AcDbObjectId owner = block;
   if (owner.isNull()) {
     // In the ENTITIES section: the owner handle names model or paper space.
-    if (auto h = First(r, 330)) {
-      if (auto v = ParseDxfHandle(*h)) {
-        AcDbObjectId o = idOf(*v);
-        if (o == m_modelSpace || o == m_paperSpace) owner = o;
-      }
+    if (auto h = DxfHeadHandle(r, 330)) {
+      AcDbObjectId o = idOf(*h);
+      if (o == m_modelSpace || o == m_paperSpace) owner = o;
     }
     if (owner.isNull()) {
       auto space = First(r, 67);
@@ -842,6 +843,14 @@ void Reader::linkObjects() {
           }
           AcDbObject* obj = nullptr;
           if (acdbOpenAcDbObject(obj, entry, AcDb::kForWrite) != Acad::eOk) continue;
+          // An object one entry holds already (in this dictionary or another)
+          // stays there: it would be listed twice, and written twice.
+          if (!obj->ownerId().isNull()) {
+            obj->close();
+            m_report.note(f.line(i), "dictionary " + Describe(r) + ": the entry \"" + Narrow(key) +
+                                         "\" names an object another entry holds; it is not read");
+            continue;
+          }
           AcDbObjectId set;
           dict->setAt(key.c_str(), obj, set);
           obj->close();
@@ -875,8 +884,7 @@ void Reader::linkObjects() {
     AcDbObject* obj = nullptr;
     if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) != Acad::eOk) continue;
     if (obj->ownerId().isNull())
-      if (auto h = First(rec->main, 330))
-        if (auto v = ParseDxfHandle(*h); v && *v) obj->setOwnerId(idOf(*v));
+      if (auto h = DxfHeadHandle(rec->main, 330); h && *h) obj->setOwnerId(idOf(*h));
     obj->close();
   }
 }

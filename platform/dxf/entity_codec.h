@@ -50,6 +50,9 @@ class DxfWriteContext {
   virtual uint64_t newHandle() = 0;
   virtual std::wstring layerName(AcDbObjectId layer) = 0;
   virtual std::wstring blockName(AcDbObjectId block) = 0;
+  // False for what every drawing has and the file left unsaid (layer 0, the
+  // spaces) while it stays unwritten: no record may name it by its handle.
+  virtual bool writesObject(AcDbObjectId id) = 0;
 };
 
 struct DxfEntityCodec {

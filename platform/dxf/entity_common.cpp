@@ -9,24 +9,21 @@
 #include "platform/dxf/encoding.h"
 #include "platform/dxf/values.h"
 
-namespace {
-// Pairs of the head and the AcDbEntity subclass: up to the second subclass
-// marker (R12 records have none and are read whole).
-std::size_t CommonEnd(const DxfRawRecord& r) {
-  int markers = 0;
-  for (std::size_t i = 0; i < r.size(); ++i)
-    if (r.code(i) == 100 && ++markers == 2) return i;
-  return r.size();
-}
-}  // namespace
-
 void ReadEntityCommon(DxfReadContext& ctx, const DxfRawRecord& r, AcDbEntity& entity) {
   DxfFieldReader f(r);
   std::wstring layer = L"0";
   int layerLine = r.firstLine();
   AcCmColor color;
   std::optional<int64_t> rgb;
-  for (std::size_t i = 0, end = CommonEnd(r); i < end; ++i) {
+  // The pairs of the head and of the AcDbEntity subclass, by its marker, as
+  // the writer merges them (R12 records have no markers and are read whole).
+  bool common = true;
+  for (std::size_t i = 0; i < f.size() && f.code(i) != 1001; ++i) {
+    if (f.code(i) == 100) {
+      common = f.value(i) == "AcDbEntity";
+      continue;
+    }
+    if (!common) continue;
     switch (f.code(i)) {
       case 8:
         layer = f.text(i);
@@ -94,7 +91,8 @@ void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::stri
       for (uint64_t h : reactors) out.handle(330, h);
       out.text(102, "}");
     }
-    out.handle(330, ctx.handleOf(entity.ownerId()));
+    // A space the file leaves unsaid is named by 67 alone.
+    if (ctx.writesObject(entity.ownerId())) out.handle(330, ctx.handleOf(entity.ownerId()));
     out.text(100, "AcDbEntity");
     if (AcDbObjectId owner = entity.ownerId(); !owner.isNull() && ctx.blockName(owner) == ACDB_PAPER_SPACE)
       out.integer(67, 1);

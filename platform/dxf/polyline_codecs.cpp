@@ -107,8 +107,9 @@ AcDbEntity* ReadPolyline(DxfReadContext& ctx, const DxfObjectRecord& rec) {
 }
 
 // The VERTEX records and the SEQEND of a polyline written anew. Vertex i
-// keeps the handle of the old vertex i, and its old record when it says the
-// same; the SEQEND keeps its old record.
+// keeps the handle of the old vertex i (of those read: frame points are not
+// vertices), and its old record when it says the same; the SEQEND keeps its
+// old record.
 void WriteSequence(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecord* old,
                    const std::vector<std::pair<AcGePoint3d, VertexFields>>& verts, bool threeD,
                    std::vector<DxfRawRecord>& followers) {
@@ -120,7 +121,7 @@ void WriteSequence(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRec
   const DxfRawRecord* oldEnd = nullptr;
   if (old)
     for (const DxfRawRecord& r : old->followers) {
-      if (r.type() == "VERTEX") oldVerts.push_back(&r);
+      if (r.type() == "VERTEX" && !(ReadVertex(r).flags & kSplineFrame)) oldVerts.push_back(&r);
       if (r.type() == "SEQEND") oldEnd = &r;
     }
   const std::wstring layer = ctx.layerName(e.layerId());

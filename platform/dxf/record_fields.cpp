@@ -50,6 +50,19 @@ std::optional<int64_t> DxfOldInteger(const DxfRawRecord* old, std::initializer_l
   return std::nullopt;
 }
 
+std::optional<uint64_t> DxfHeadHandle(const DxfRawRecord& r, int code) {
+  bool inGroup = false;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    if (r.code(i) == 100) break;
+    if (r.code(i) == 102) {
+      inGroup = !r.value(i).empty() && r.value(i)[0] == '{';
+      continue;
+    }
+    if (!inGroup && r.code(i) == code) return ParseDxfHandle(r.value(i));
+  }
+  return std::nullopt;
+}
+
 double DxfFieldReader::real(std::size_t i) const {
   auto v = ParseDxfDouble(value(i));
   if (!v) fail(i, "group code " + std::to_string(code(i)) + ": \"" + Shown(value(i)) + "\" is not a finite number");

@@ -51,6 +51,11 @@ class DxfFieldReader {
 std::optional<int64_t> DxfOldInteger(const DxfRawRecord* old, std::initializer_list<std::string_view> subclasses,
                                      int code);
 
+// The handle a record's head gives for a code (5 its own, 330 its owner),
+// outside its 102 groups (reactors, extension dictionary); nullopt when the
+// head has none. A 330 in a subclass is some other reference.
+std::optional<uint64_t> DxfHeadHandle(const DxfRawRecord& r, int code);
+
 // Appending typed pairs to a record that is being written anew.
 class DxfFieldWriter {
  public:

@@ -14,7 +14,10 @@ namespace {
 struct Section {
   std::string_view marker;  // "" for the head
   std::size_t begin, end;   // the pairs after the marker
+  bool head = false;        // not a subclass, even one marked by an empty 100 pair
 };
+
+bool SameKind(const Section& a, const Section& b) { return a.head == b.head && a.marker == b.marker; }
 
 std::vector<Section> Split(const DxfRawRecord& r, std::size_t& xdata) {
   xdata = r.size();
@@ -26,7 +29,7 @@ std::vector<Section> Split(const DxfRawRecord& r, std::size_t& xdata) {
   std::vector<Section> out;
   std::size_t i = 0;
   while (i < xdata && r.code(i) != 100) ++i;
-  out.push_back({"", 0, i});
+  out.push_back({"", 0, i, true});
   while (i < xdata) {
     Section s{r.value(i), i + 1, i + 1};
     for (++i; i < xdata && r.code(i) != 100;) ++i;
@@ -73,7 +76,7 @@ struct Sorted {
 Sorted Sort(const DxfRawRecord& r, const Section& s, const std::vector<int>& owned, bool whole) {
   Sorted out;
   for (std::size_t i = s.begin; i < s.end;) {
-    if (s.marker.empty() && OpensGroup(r, i)) {
+    if (s.head && OpensGroup(r, i)) {
       std::size_t e = GroupEnd(r, i, s.end);
       out.groups.emplace_back(i, e);
       i = e;
@@ -116,7 +119,7 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
       if (oc.marker == s.marker) {
         std::vector<int> codes = oc.codes;
         // The head's type, handle and owner are always the fresh record's.
-        if (s.marker.empty()) codes.insert(codes.end(), {0, 5, 105, 330});
+        if (s.head) codes.insert(codes.end(), {0, 5, 105, 330});
         return codes;
       }
     std::vector<int> codes;
@@ -124,9 +127,9 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
       if (fresh.code(i) != 102) codes.push_back(fresh.code(i));
     return codes;
   };
-  auto knownToFresh = [&](std::string_view marker) {
+  auto knownToFresh = [&](const Section& o) {
     for (const Section& s : fs)
-      if (s.marker == marker) return true;
+      if (SameKind(s, o)) return true;
     return false;
   };
   // An old record laid out otherwise than the fresh one (a subclass of the
@@ -135,7 +138,7 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
   bool sameLayout = true;
   for (const Section& f : fs) {
     bool found = false;
-    for (const Section& o : os) found = found || o.marker == f.marker;
+    for (const Section& o : os) found = found || SameKind(o, f);
     sameLayout = sameLayout && found;
   }
   std::vector<int> allOwned;
@@ -146,37 +149,58 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
       allOwned.insert(allOwned.end(), codes.begin(), codes.end());
     }
   std::vector<bool> used(os.size(), false);
+  // Later parts of a subclass whose marker stands more than once: written
+  // where they stood, without the pairs the fresh subclass owns.
+  std::vector<bool> later(os.size(), false), laterWhole(os.size(), false);
+  std::vector<std::vector<int>> laterCodes(os.size());
   auto emitOld = [&](std::size_t j) {
     out.add(100, os[j].marker);
-    for (std::size_t i = os[j].begin; i < os[j].end; ++i) out.add(old.code(i), old.value(i));
+    for (std::size_t i = os[j].begin; i < os[j].end; ++i) {
+      if (later[j] && (laterWhole[j] || Contains(laterCodes[j], old.code(i)))) continue;
+      if (!sameLayout && Contains(allOwned, old.code(i))) continue;
+      out.add(old.code(i), old.value(i));
+    }
     used[j] = true;
   };
 
   std::size_t nextOld = 0;
   for (const Section& f : fs) {
-    std::size_t match = os.size();
+    // A marker that stands more than once in the old record: the reader took
+    // the pairs of every such section as one subclass, so the fresh one holds
+    // their owned pairs (else the old copy would be read again beside them).
+    std::vector<std::size_t> matches;
     for (std::size_t j = 0; j < os.size(); ++j)
-      if (!used[j] && os[j].marker == f.marker) {
-        match = j;
-        break;
-      }
-    if (match == os.size()) {
-      same = false;
-    } else {
-      // Subclasses the fresh record does not know, that stood before this one.
-      for (std::size_t j = nextOld; j < match; ++j)
-        if (!used[j] && !knownToFresh(os[j].marker)) emitOld(j);
-      nextOld = match + 1;
-      used[match] = true;
-    }
+      if (!used[j] && !later[j] && SameKind(os[j], f)) matches.push_back(j);
     std::vector<int> codes = ownedCodes(f);
     if (!sameLayout) codes.insert(codes.end(), allOwned.begin(), allOwned.end());
     bool whole = false;
     for (const DxfOwnedCodes& oc : owned) whole = whole || (oc.marker == f.marker && oc.whole);
+    if (matches.empty()) {
+      same = false;
+    } else {
+      // Subclasses the fresh record does not know, that stood before this one.
+      for (std::size_t j = nextOld; j < matches.front(); ++j)
+        if (!used[j] && (!knownToFresh(os[j]) || later[j])) emitOld(j);
+      nextOld = matches.front() + 1;
+      used[matches.front()] = true;
+      for (std::size_t k = 1; k < matches.size(); ++k) {
+        later[matches[k]] = true;
+        laterCodes[matches[k]] = codes;
+        laterWhole[matches[k]] = whole;
+      }
+    }
     const Sorted fsort = Sort(fresh, f, codes, whole);
-    const Sorted osort = match < os.size() ? Sort(old, os[match], codes, whole) : Sorted{};
+    Sorted osort;
+    for (std::size_t k = 0; k < matches.size(); ++k) {
+      Sorted part = Sort(old, os[matches[k]], codes, whole);
+      osort.owned.insert(osort.owned.end(), part.owned.begin(), part.owned.end());
+      if (k == 0) {
+        osort.kept = std::move(part.kept);
+        osort.groups = std::move(part.groups);
+      }
+    }
 
-    if (!f.marker.empty()) out.add(100, f.marker);
+    if (!f.head) out.add(100, f.marker);
     // Old 102 groups that the fresh record does not bring go right after the
     // handle, where the format has them.
     std::vector<std::pair<std::size_t, std::size_t>> oldGroups;

@@ -62,8 +62,12 @@ void WriteSpline(DxfWriteContext& ctx, const AcDbEntity& e, const DxfObjectRecor
   if (!s.isNull())
     s.getNurbsData(d.degree, rational, closed, periodic, d.ctrl, d.knots, d.weights, d.ctrlTol, d.knotTol);
   // A spline whose curve is the one read keeps its old subclass whole (fit
-  // points, tangents, plane), which the database does not model.
-  if (old) {
+  // points, tangents, plane), which the database does not model. A record
+  // without the marker has no such subclass (its pairs are the head's).
+  bool marked = false;
+  if (old)
+    for (auto p : old->main) marked = marked || (p.code == 100 && p.value == "AcDbSpline");
+  if (marked) {
     try {
       const DxfFieldReader f(old->main, {"AcDbSpline"});
       const SplineData was = ReadData(f);

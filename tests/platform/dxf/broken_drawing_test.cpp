@@ -190,6 +190,157 @@ TEST_F(Broken, BlocksThatWouldContainThemselves) {
   EXPECT_EQ(CanonicalDump(*db2, false), CanonicalDump(*db, false));
 }
 
+// Blocks without ENDBLK and tables without ENDTAB: what was read is saved in
+// the order it was read, and a table ends where the next one begins (its rows
+// had been taken into the next table, and blocks named by code 3 alone had
+// been saved after the blocks that followed them).
+TEST_F(Broken, MissingEndsKeepTheStructure) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const std::string layers =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n"
+      "0\nTABLE\n2\nLAYER\n5\n2\n100\nAcDbSymbolTable\n70\n1\n"
+      "0\nLAYER\n5\n10\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nL1\n70\n0\n62\n3\n"
+      "0\nTABLE\n2\nLTYPE\n5\n5\n100\nAcDbSymbolTable\n70\n1\n"
+      "0\nLTYPE\n5\n14\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nDashed\n70\n0\n"
+      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nL1\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+  const Case cases[] = {
+      {"table without ENDTAB", layers, "the LAYER table has no ENDTAB"},
+      {"block named by code 3", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n20\n\n3\no\n0\nBLOCK\n2\n*\n0\nENDSEC", "has no ENDBLK"},
+      {"block named by code 3 before a plain one", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n10\n\n3\np\n0\nBLOCK\n2\nB\n0\nENDSEC",
+       "has no ENDBLK"},
+      {"block with two names", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n*\n2\n\n0\nBLOCK\n2\n6\n0\nENDSEC", "has no ENDBLK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DxfReport report;
+    auto db = ReadDxfText(c.text, report);
+    ASSERT_TRUE(db) << report.error;
+    EXPECT_TRUE(Says(report, c.says));
+    DxfReport w, again;
+    const std::string saved = WriteDxfText(*db, w);
+    auto db2 = ReadDxfText(saved, again);
+    ASSERT_TRUE(db2) << again.error;
+    EXPECT_EQ(CanonicalDump(*db2, false), CanonicalDump(*db, false));
+    // Saved again: the same records (the header's $HANDSEED aside, as what
+    // the file leaves unsaid takes new handles on each reading).
+    DxfReport w2;
+    const std::string resaved = WriteDxfText(*db2, w2);
+    auto afterHeader = [](const std::string& t) { return t.substr(t.find("ENDSEC")); };
+    EXPECT_EQ(afterHeader(resaved), afterHeader(saved));
+  }
+  // The layer table kept its row; the line is on it, and nothing was added.
+  DxfReport report;
+  auto db = ReadDxfText(layers, report);
+  ASSERT_TRUE(db);
+  EXPECT_FALSE(Says(report, "is not defined"));
+  EXPECT_FALSE(Says(report, "in the LAYER table"));
+}
+
+// An entity's owner is the 330 of its head: not a reactor, and not a 330 of
+// some subclass (a record written without an owner handle had come back in
+// the space a later 330 named).
+TEST_F(Broken, TheOwnerIsTheHeadsOwnerHandle) {
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n50\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n"
+      "0\nTABLE\n2\nBLOCK_RECORD\n5\n1\n330\n0\n100\nAcDbSymbolTable\n70\n2\n"
+      "0\nBLOCK_RECORD\n5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\n*Model_Space\n"
+      "0\nBLOCK_RECORD\n5\n1B\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\n*Paper_Space\n"
+      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+      "0\nLINE\n5\n40\n102\n{ACAD_REACTORS\n330\n1B\n102\n}\n330\n1F\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n"
+      "10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+      "0\nLINE\n5\n41\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+      "100\nMyAppLink\n330\n1B\n"
+      "0\nENDSEC\n0\nEOF\n";
+  DxfReport report;
+  auto db = ReadDxfText(text, report);
+  ASSERT_TRUE(db) << report.error;
+  EXPECT_EQ(ModelSpace(*db).size(), 2u);
+  for (int save = 0; save < 2; ++save) {
+    AcDbObjectIdArray ids;
+    db->getObjectIds(ids);
+    for (AcDbObjectId id : ids) {
+      AcDbObject* obj = nullptr;
+      if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
+    }
+    DxfReport w, again;
+    db = ReadDxfText(WriteDxfText(*db, w), again);
+    ASSERT_TRUE(db) << again.error;
+    EXPECT_EQ(ModelSpace(*db).size(), 2u) << save;
+  }
+}
+
+// Dictionary entries naming one object: the first holds it, the others are
+// reported and not read (the object had been listed by two dictionaries,
+// owned by the last, and a drawing read back listed its entries otherwise).
+TEST_F(Broken, AnObjectIsHeldByOneEntry) {
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n50\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+      "0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nA\n350\nD\n3\nB\n350\nE\n"
+      "0\nDICTIONARY\n5\nD\n330\nC\n100\nAcDbDictionary\n3\nX\n350\nF\n"
+      "0\nDICTIONARY\n5\nE\n330\nC\n100\nAcDbDictionary\n3\nY\n350\nF\n3\nZ\n350\nF\n"
+      "0\nXRECORD\n5\nF\n330\nD\n100\nAcDbXrecord\n1\nkept\n"
+      "0\nENDSEC\n0\nEOF\n";
+  DxfReport report;
+  auto db = ReadDxfText(text, report);
+  ASSERT_TRUE(db) << report.error;
+  EXPECT_TRUE(Says(report, "the entry \"Y\" names an object another entry holds"));
+  EXPECT_TRUE(Says(report, "the entry \"Z\" names an object another entry holds"));
+  const std::string dump = CanonicalDump(*db, false);
+  EXPECT_NE(dump.find("entry \"X\""), std::string::npos) << dump;
+  std::size_t listed = 0;
+  for (std::size_t at = dump.find("# AcDbObject"); at != std::string::npos; at = dump.find("# AcDbObject", at + 1))
+    ++listed;
+  EXPECT_EQ(listed, 1u) << dump;
+  // Saved as read, then with every object opened for write.
+  for (int save = 0; save < 2; ++save) {
+    if (save == 1) {
+      AcDbObjectIdArray ids;
+      db->getObjectIds(ids);
+      for (AcDbObjectId id : ids) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
+      }
+    }
+    DxfReport w, again;
+    const std::string saved = WriteDxfText(*db, w);
+    std::size_t xrecords = 0;
+    for (std::size_t at = saved.find("\nXRECORD\n"); at != std::string::npos; at = saved.find("\nXRECORD\n", at + 1))
+      ++xrecords;
+    EXPECT_EQ(xrecords, 1u) << save;
+    db = ReadDxfText(saved, again);
+    ASSERT_TRUE(db) << again.error;
+    EXPECT_EQ(CanonicalDump(*db, false), dump) << save;
+  }
+}
+
+// The CLASSES section names the class of a proxy entity wherever the section
+// stands: here after the block that holds one (read first, the entity had
+// another class than when it was saved into the ENTITIES section and read
+// again).
+TEST_F(Broken, ClassesNameProxiesWhereverTheyStand) {
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n20\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\n*Paper_Space\n70\n0\n"
+      "10\n0\n20\n0\n30\n0\n3\n*Paper_Space\n"
+      "0\nTHING\n5\n30\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbSomethingElse\n1\nx\n"
+      "0\nENDBLK\n5\n21\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockEnd\n0\nENDSEC\n"
+      "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nTHING\n2\nAcDbThing\n3\nSomeApp\n90\n0\n280\n0\n281\n1\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+  DxfReport report;
+  auto db = ReadDxfText(text, report);
+  ASSERT_TRUE(db) << report.error;
+  const std::string dump = CanonicalDump(*db, false);
+  EXPECT_NE(dump.find("AcDbThing"), std::string::npos) << dump;
+  DxfReport w, again;
+  auto db2 = ReadDxfText(WriteDxfText(*db, w), again);
+  ASSERT_TRUE(db2) << again.error;
+  EXPECT_EQ(CanonicalDump(*db2, false), dump);
+}
+
 // Long chains of nested blocks are read, written and drawn without deep recursion.
 TEST_F(Broken, DeeplyNestedBlocks) {
   std::string blocks;

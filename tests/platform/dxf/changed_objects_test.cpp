@@ -11,6 +11,7 @@
 #include "platform/db/open_object.h"
 #include "platform/db/polyline.h"
 #include "platform/db/polyline2d.h"
+#include "platform/dxf/canonical_dump.h"
 #include "platform/dxf/document.h"
 #include "platform/dxf/dxf_in.h"
 #include "platform/dxf/dxf_out.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include "support/protocol_guard.h"
 
 namespace {
@@ -252,6 +254,100 @@ TEST_F(ChangedObjects, EllipticalHatchEdgesRunBetweenPolarAngles) {
     db = ReadDxfText(written, again);
     ASSERT_TRUE(db) << again.error;
   }
+}
+
+// Records laid out oddly, written anew and read again, say the same. A
+// subclass marker that stands twice: the reader takes both parts as one
+// subclass, and an entity written anew holds their data once (the polyline's
+// second part had been written again beside the new vertices, so each save
+// added its vertices once more). The common codes are the AcDbEntity
+// subclass's, wherever it stands.
+TEST_F(ChangedObjects, OddlyLaidOutRecordsReadBackTheSame) {
+  struct Case {
+    const char* what;
+    std::string record;
+  };
+  const Case cases[] = {
+      {"polyline", "0\nLWPOLYLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n2\n70\n1\n10\n0\n20\n0\n"
+                   "10\n4\n20\n0\n100\nAcDbPolyline\n10\n4\n20\n3\n42\n-0.3\n10\n0\n20\n3\n"},
+      {"line", "0\nLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n1\n20\n2\n100\nAcDbLine\n11\n5\n21\n7\n"},
+      {"spline", "0\nSPLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n70\n8\n71\n2\n72\n6\n73\n3\n"
+                 "40\n0\n40\n0\n40\n0\n40\n1\n100\nAcDbSpline\n40\n1\n40\n1\n10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n0\n"},
+      // The second part stays where it stood: the last marker names a proxy's class.
+      {"parts around another", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\nAcDbEntity\n62\n1\n"},
+      {"entity subclass last", "0\nTHING\n5\n40\n8\nL8\n100\nAcDbThing\n1\nx\n100\nAcDbEntity\n62\n3\n"},
+      // No markers: the spline's pairs are its head's, not a subclass to copy.
+      {"spline without markers", "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
+                                 "10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n0\n"},
+      // A 2D polyline whose vertices are laid out as 3D ones, the first a
+      // spline frame point (no vertex): the vertex read keeps its place.
+      {"polyline with a frame point",
+       "0\nPOLYLINE\n5\n40\n100\nAcDbEntity\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n"
+       "0\nVERTEX\n5\n41\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n1\n20\n2\n30\n3\n70\n16\n"
+       "0\nVERTEX\n5\n42\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n4\n20\n-1\n30\n2\n70\n32\n"
+       "0\nVERTEX\n5\n43\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n5\n20\n1\n30\n2\n70\n32\n"
+       "0\nSEQEND\n5\n44\n100\nAcDbEntity\n8\n0\n"},
+      // An empty marker is a subclass of its own, not the record's head.
+      {"empty marker", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\n\n1\ny\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                       c.record + "0\nENDSEC\n0\nEOF\n";
+    DxfReport report;
+    auto db = ReadDxfText(text, report);
+    ASSERT_TRUE(db) << report.error;
+    const std::string first = CanonicalDump(*db, false);
+    for (int save = 0; save < 2; ++save) {
+      AcDbObjectIdArray ids;
+      db->getObjectIds(ids);
+      for (AcDbObjectId id : ids) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
+      }
+      DxfReport w, again;
+      text = WriteDxfText(*db, w);
+      db = ReadDxfText(text, again);
+      ASSERT_TRUE(db) << again.error;
+      EXPECT_EQ(CanonicalDump(*db, false), first) << save;
+    }
+  }
+  // The polyline holds its four vertices, read from both parts.
+  DxfReport report;
+  auto db = ReadDxfText("0\nSECTION\n2\nENTITIES\n" + cases[0].record + "0\nENDSEC\n0\nEOF\n", report);
+  ASSERT_TRUE(db);
+  Change<AcDbPolyline>(db->modelSpaceId(), [](AcDbPolyline& pl) { EXPECT_EQ(pl.numVerts(), 4u); });
+}
+
+// Arcs in object coordinates whose world centres have an exact zero: normal
+// (0, p, q), centre (a, p m, q m) in object coordinates, which the
+// arbitrary-axis rule takes to (-a, 0, m |(p, q)|). Written anew (every arc
+// opened for write) and read again, each is the same arc: the zero that comes
+// back as rounding (1e-16 next to a 6) is the zero it was.
+TEST_F(ChangedObjects, ArcsInObjectCoordinatesReadBackTheSame) {
+  std::mt19937 rng(20270101);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::string records;
+  for (int k = 0; k < 200; ++k) {
+    const int p = pick(1, 9), q = pick(1, 9) * (pick(0, 1) ? 1 : -1), m = pick(1, 5), a = pick(-10, 10);
+    char rec[400];
+    std::snprintf(rec, sizeof rec,
+                  "0\nARC\n5\n%X\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n%d\n20\n%d\n30\n%d\n40\n0.5\n"
+                  "210\n0\n220\n%d\n230\n%d\n100\nAcDbArc\n50\n0\n51\n180\n",
+                  0x40 + k, a, p * m, q * m, p, q);
+    records += rec;
+  }
+  DxfReport report;
+  auto db = ReadDxfText("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + records +
+                            "0\nENDSEC\n0\nEOF\n",
+                        report);
+  ASSERT_TRUE(db) << report.error;
+  const std::string first = CanonicalDump(*db, false);
+  Change<AcDbEntity>(db->modelSpaceId(), [](AcDbEntity&) {});
+  DxfReport w, again;
+  auto db2 = ReadDxfText(WriteDxfText(*db, w), again);
+  ASSERT_TRUE(db2) << again.error;
+  EXPECT_EQ(CanonicalDump(*db2, false), first);
 }
 
 }  // namespace

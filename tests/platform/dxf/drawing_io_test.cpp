@@ -14,8 +14,10 @@
 #include "platform/db/block_table.h"
 #include "platform/db/block_table_record.h"
 #include "platform/db/entity.h"
+#include "platform/db/hatch.h"
 #include "platform/db/open_object.h"
 #include "platform/db/proxy_entity.h"
+#include "platform/db/spline.h"
 #include "platform/dxf/canonical_dump.h"
 #include "platform/dxf/document.h"
 #include "platform/dxf/dxf_in.h"
@@ -23,6 +25,7 @@
 #include "platform/dxf/file_io.h"
 #include "platform/dxf/writer.h"
 #include "platform/ge/matrix3d.h"
+#include "platform/ge/nurb_curve2d.h"
 #include "referee.h"
 #include "support/protocol_guard.h"
 
@@ -249,6 +252,127 @@ TEST_F(DxfDrawingIo, ChangedEntitiesAreWrittenAsChanged) {
       ++compared;
     }
     EXPECT_GT(compared, 0);
+  }
+}
+
+// The NURBS data of a spline as the referee's "spline" line has them: name,
+// degree, knots, weights (none when not rational), control points.
+std::vector<double> SplineWords(int degree, const std::vector<double>& knots, const std::vector<double>& weights,
+                                const std::vector<double>& coords) {
+  std::vector<double> w{static_cast<double>(degree), -1};
+  w.insert(w.end(), knots.begin(), knots.end());
+  w.push_back(-2);
+  w.insert(w.end(), weights.begin(), weights.end());
+  w.push_back(-3);
+  w.insert(w.end(), coords.begin(), coords.end());
+  return w;
+}
+
+// Splines of every block, and spline edges of hatches, by the referee's names.
+std::map<std::string, std::vector<double>> SplinesOf(AcDbDatabase& db) {
+  std::map<std::string, std::vector<double>> out;
+  AcDbBlockTable* table = nullptr;
+  if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return out;
+  AcDbBlockTableIterator* blocks = nullptr;
+  table->newIterator(blocks);
+  for (; !blocks->done(); blocks->step()) {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (blocks->getRecord(btr, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    btr->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbEntity* e = nullptr;
+      if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+      char h[20];
+      std::snprintf(h, sizeof h, "%llX", static_cast<unsigned long long>(e->objectId().handle().value()));
+      if (auto* s = AcDbSpline::cast(e)) {
+        int degree;
+        bool rational, closed, periodic;
+        std::vector<AcGePoint3d> ctrl;
+        std::vector<double> knots, weights, coords;
+        double ct, kt;
+        s->getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ct, kt);
+        for (const auto& p : ctrl) coords.insert(coords.end(), {p.x, p.y, p.z});
+        out[h] = SplineWords(degree, knots, weights, coords);
+      } else if (auto* hatch = AcDbHatch::cast(e)) {
+        for (int i = 0; i < hatch->numLoops(); ++i) {
+          int type;
+          std::vector<const AcGeCurve2d*> edges;
+          std::vector<int> kinds;
+          if (hatch->getLoopAt(i, type, edges, kinds) != Acad::eOk) continue;
+          for (std::size_t j = 0; j < edges.size(); ++j) {
+            if (kinds[j] != AcDbHatch::kSpline) continue;
+            const auto* c = static_cast<const AcGeNurbCurve2d*>(edges[j]);
+            std::vector<double> knots, coords;
+            for (int k = 0; k < c->numKnots(); ++k) knots.push_back(c->knotAt(k));
+            for (const auto& p : c->controlPoints()) coords.insert(coords.end(), {p.x, p.y});
+            out[std::string(h) + "/" + std::to_string(i) + "/" + std::to_string(j)] =
+                SplineWords(c->degree(), knots, c->weights(), coords);
+          }
+        }
+      }
+      e->close();
+    }
+    delete it;
+    btr->close();
+  }
+  delete blocks;
+  table->close();
+  return out;
+}
+
+// Splines are read as NURBS curves with the file's degree, knots, weights and
+// control points, as the referee reads them: the corpus' spline and hatch
+// spline edges, and a rational spline and edge of our own.
+TEST_F(DxfDrawingIo, SplinesHoldTheirNurbsData) {
+  const std::string own =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+      "0\nSPLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n70\n12\n71\n2\n72\n6\n73\n3\n"
+      "40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n10\n1\n20\n0\n30\n0.5\n41\n1\n10\n1\n20\n1\n30\n0.5\n41\n0.7071067811865476\n"
+      "10\n0\n20\n1\n30\n0.5\n41\n1\n"
+      "0\nHATCH\n5\n41\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n"
+      "70\n1\n71\n0\n91\n1\n92\n1\n93\n2\n72\n4\n94\n2\n73\n1\n74\n0\n95\n6\n96\n3\n40\n0\n40\n0\n40\n0\n40\n2\n40\n2\n40\n2\n"
+      "10\n1\n20\n0\n42\n1\n10\n1\n20\n1\n42\n0.5\n10\n0\n20\n1\n42\n1\n72\n1\n10\n0\n20\n1\n11\n1\n21\n0\n"
+      "97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string ownPath = (dir / "rational_splines.dxf").string();
+  std::string error;
+  ASSERT_TRUE(SaveFileAtomically(ownPath, own, error)) << error;
+  auto candidates = CorpusFiles();
+  candidates.push_back(ownPath);
+  std::vector<std::string> files, commands;
+  std::vector<std::map<std::string, std::vector<double>>> ours;
+  for (const auto& f : candidates) {
+    SCOPED_TRACE(f);
+    DxfReport report;
+    auto db = ReadDxfFile(f, report);
+    ASSERT_TRUE(db) << report.error;
+    auto splines = SplinesOf(*db);
+    if (splines.empty() && f != ownPath) continue;
+    files.push_back(f);
+    ours.push_back(std::move(splines));
+    commands.push_back("splines " + f);
+  }
+  EXPECT_EQ(ours.back().size(), 2u);
+  if (!RefereeAvailable()) GTEST_SKIP() << "ezdxf is not installed";
+  const auto answers = RunReferee(commands);
+  ASSERT_EQ(answers.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    std::map<std::string, std::vector<double>> theirs;
+    for (const auto& l : answers[i].lines) {
+      if (l[0] != "spline") continue;
+      std::vector<double> w;
+      for (std::size_t k = 2; k < l.size(); ++k)
+        w.push_back(l[k] == "knots" ? -1 : l[k] == "weights" ? -2 : l[k] == "points" ? -3 : std::stod(l[k]));
+      theirs[l[1]] = w;
+    }
+    ASSERT_EQ(ours[i].size(), theirs.size());
+    for (const auto& [name, w] : theirs) {
+      auto o = ours[i].find(name);
+      ASSERT_NE(o, ours[i].end()) << name;
+      ASSERT_EQ(o->second.size(), w.size()) << name;
+      for (std::size_t k = 0; k < w.size(); ++k) EXPECT_EQ(o->second[k], w[k]) << name << " word " << k;
+    }
   }
 }
 

@@ -15,6 +15,10 @@ ending with "end":
   pointsmoved PATH M...  as points, after ezdxf moved every model space entity
                          by the 16 numbers of M (row by row, translation in
                          the last row, as ezdxf has matrices)
+  splines PATH           as count, then for every SPLINE of every block and
+                         every spline edge of a hatch "spline HANDLE DEGREE
+                         knots K... weights W... points X Y [Z]..." (a hatch
+                         edge's HANDLE is the hatch's, then /LOOP/EDGE)
 """
 
 import sys
@@ -89,6 +93,25 @@ def points(e):
     return []
 
 
+def spline_words(name, degree, knots, weights, points):
+    out("spline", name, degree, "knots", *[repr(float(k)) for k in knots],
+        "weights", *[repr(float(w)) for w in weights],
+        "points", *[repr(float(c)) for p in points for c in p])
+
+
+def splines(doc):
+    for block in doc.blocks:
+        for e in block:
+            if e.dxftype() == "SPLINE":
+                spline_words(e.dxf.handle, e.dxf.degree, e.knots, e.weights, e.control_points)
+            elif e.dxftype() == "HATCH":
+                for i, path in enumerate(e.paths):
+                    for j, edge in enumerate(getattr(path, "edges", [])):
+                        if edge.type == ezdxf.entities.EdgeType.SPLINE:
+                            spline_words("%s/%d/%d" % (e.dxf.handle, i, j), edge.degree, edge.knot_values,
+                                         edge.weights, [(p[0], p[1]) for p in edge.control_points])
+
+
 def main():
     for line in sys.stdin:
         words = line.split()
@@ -111,6 +134,8 @@ def main():
                     out("group", name, int(group.dxf.unnamed), *[m.dxf.handle for m in group])
                 for layer in doc.layers:
                     out("layer", layer.dxf.name)
+            elif verb == "splines":
+                splines(doc)
             elif verb == "extents":
                 drawn = [e for e in doc.modelspace() if e.dxftype() not in ("TEXT", "MTEXT")]
                 box = bbox.extents(drawn)
