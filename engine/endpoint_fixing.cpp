@@ -1,12 +1,15 @@
 #include "engine/endpoint_fixing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include <boost/any.hpp>
+#include <boost/geometry/algorithms/within.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "engine/cancellation.h"
@@ -65,6 +68,74 @@ void TraceNonFinite(const CTndElement& e, std::size_t count) {
     OutputDebugStringA(text);
   }
 }
+
+// The rings round a gap that would enclose a face of their own: one of their
+// vertices is the end of a single element (within m_ElementalFuzz nothing else
+// ends there), and nothing drawn enters them (no element of the group, piece
+// cut at a ring or bridge has its middle inside the ring, farther than
+// m_ElementalFuzz from its outline). At a sharp corner left open, the end of
+// the arriving element splits the leaving one close to the corner; the
+// splinter, or the point it collapses to, is a third loose end, and the ring
+// round the three would be a face beside the corner's own. Rings whose
+// vertices all join two elements or more are left whole: they stand for the
+// small faces of lines that nearly meet in one point.
+class BareRings {
+ public:
+  BareRings(const HullList& hulls, const ElementList& group, const ElementList& made) {
+    std::vector<const CTndConvexHull*> rings;
+    for (const CTndConvexHull* h : hulls)
+      if (!h->IsAbsorbed() && h->IsRing() && h->m_Polygon.inners().empty() && h->m_Polygon.outer().size() >= 4)
+        rings.push_back(h);
+    if (rings.empty()) return;
+    std::vector<AcGePoint2d> middles, ends;
+    std::deque<AcGePoint2d> pair;
+    for (const ElementList* list : {&group, &made})
+      for (const CTndElement* e : *list) {
+        if (!e->m_Curve || e->m_Invalid) continue;
+        // A non-finite point would spoil the trees' boxes.
+        auto finite = [](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+        const AcGePoint2d middle = e->m_Curve->evalPoint((e->m_Curve->startParam() + e->m_Curve->endParam()) / 2);
+        if (finite(middle)) middles.push_back(middle);
+        e->GetEndPoints(pair);
+        std::copy_if(pair.begin(), pair.end(), std::back_inserter(ends), finite);
+      }
+    using Tree = bgi::rtree<AcGePoint2d, bgi::rstar<16, 4, 4, 32>>;
+    const Tree middleTree(middles.begin(), middles.end()), endTree(ends.begin(), ends.end());
+    const double r = m_ElementalFuzz;
+    std::vector<AcGePoint2d> found;
+    auto endsAt = [&](const AcGePoint2d& p) {
+      found.clear();
+      endTree.query(bgi::intersects(BgBox(AcGePoint2d(p.x - r, p.y - r), AcGePoint2d(p.x + r, p.y + r))),
+                    std::back_inserter(found));
+      return std::count_if(found.begin(), found.end(), [&p, r](const AcGePoint2d& q) { return q.distanceTo(p) <= r; });
+    };
+    for (const CTndConvexHull* h : rings) {
+      const HullRing& ring = h->m_Polygon.outer();
+      if (std::none_of(ring.begin(), ring.end(), [&](const AcGePoint2d& p) { return endsAt(p) == 1; })) continue;
+      BgBox box;
+      h->GetExtents(box);
+      found.clear();
+      middleTree.query(bgi::intersects(box), std::back_inserter(found));
+      if (std::none_of(found.begin(), found.end(), [&ring](const AcGePoint2d& p) { return Inside(ring, p); }))
+        m_Bare.insert(h);
+    }
+  }
+  bool Contains(const CTndConvexHull* h) const { return m_Bare.count(h) != 0; }
+
+ private:
+  static bool Inside(const HullRing& ring, const AcGePoint2d& p) {
+    if (!boost::geometry::within(p, ring)) return false;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      const AcGePoint2d &a = ring[i], &b = ring[i + 1];
+      const AcGeVector2d ab = b - a;
+      const double l2 = ab.lengthSqrd();
+      const double t = l2 > 0 ? std::clamp((p - a).dotProduct(ab) / l2, 0.0, 1.0) : 0.0;
+      if (p.distanceTo(a + ab * t) <= m_ElementalFuzz) return false;
+    }
+    return true;
+  }
+  std::set<const CTndConvexHull*> m_Bare;
+};
 
 void UnregisterAll(HullList& hulls) {
   for (CTndConvexHull* h : hulls) h->Unregister();
@@ -178,12 +249,16 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
         if (!params.empty() && (*element)->SplitAtParams(params, made) == StatusOk) group.erase(element);
       }
 
+      // A ring round a gap leaves out one edge: it joins its ends without a face of its own.
+      const BareRings bare(hulls, group, made);
       std::uint16_t k = 0;
       for (CTndConvexHull* h : hulls) {
         if (!h->IsAbsorbed()) {
           ElementList edges;
-          // A tree of its edges: the whole outline would enclose a face of its own.
-          h->ToTreeElements(edges);
+          if (bare.Contains(h))
+            h->ToOpenElements(edges);
+          else
+            h->ToElements(edges);
           if (++k > 250) k = 0;
           for (CTndElement* e : edges) e->SetTag(static_cast<std::int16_t>(k));
           made.splice_back(edges);

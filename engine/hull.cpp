@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include <boost/geometry/algorithms/centroid.hpp>
 #include <boost/geometry/algorithms/convex_hull.hpp>
@@ -314,53 +313,13 @@ int CTndConvexHull::ToElements(ElementList& out) const {
   return StatusOk;
 }
 
-int CTndConvexHull::ToTreeElements(ElementList& out) const {
-  if (m_Kind != HullRingKind) return ToElements(out);
-  struct Edge {
-    AcGePoint2d from, to;
-    std::size_t a = 0, b = 0;  // vertex numbers
-    double length = 0.0;
-    bool kept = false;
-  };
-  std::vector<Edge> edges;
-  std::vector<std::size_t> parent;
-  auto root = [&parent](std::size_t i) {
-    while (parent[i] != i) i = parent[i] = parent[parent[i]];
-    return i;
-  };
-  auto ring = [&](const HullRing& points) {
-    if (points.size() < 2) return;
-    // A ring's last point repeats its first: the same vertex.
-    const std::size_t base = parent.size();
-    const bool closed = points.front().x == points.back().x && points.front().y == points.back().y;
-    const std::size_t count = closed ? points.size() - 1 : points.size();
-    for (std::size_t i = 0; i < count; ++i) parent.push_back(base + i);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      const std::size_t j = i + 1 == count ? 0 : i + 1;
-      edges.push_back({points[i], points[i + 1], base + i, base + j, points[i].distanceTo(points[i + 1])});
-    }
-  };
-  ring(m_Polygon.outer());
-  for (const auto& inner : m_Polygon.inners()) ring(inner);
-
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    if (edges[i].length <= m_ElementalFuzz) {
-      edges[i].kept = true;
-      parent[root(edges[i].a)] = root(edges[i].b);
-    } else {
-      order.push_back(i);
-    }
-  }
-  std::stable_sort(order.begin(), order.end(),
-                   [&edges](std::size_t x, std::size_t y) { return edges[x].length < edges[y].length; });
-  for (std::size_t i : order) {
-    const std::size_t ra = root(edges[i].a), rb = root(edges[i].b);
-    if (ra == rb) continue;
-    parent[ra] = rb;
-    edges[i].kept = true;
-  }
-  for (const Edge& e : edges)
-    if (e.kept) out.push_back(new CTndElement(std::vector<AcGePoint2d>{e.from, e.to}));
+int CTndConvexHull::ToOpenElements(ElementList& out) const {
+  const HullRing& ring = m_Polygon.outer();
+  if (m_Kind != HullRingKind || !m_Polygon.inners().empty() || ring.size() < 4) return ToElements(out);
+  std::size_t longest = 0;
+  for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+    if (ring[i].distanceTo(ring[i + 1]) > ring[longest].distanceTo(ring[longest + 1])) longest = i;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+    if (i != longest) out.push_back(new CTndElement(std::vector<AcGePoint2d>{ring[i], ring[i + 1]}));
   return StatusOk;
 }

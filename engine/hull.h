@@ -80,13 +80,9 @@ class CTndConvexHull {
   int RemoveSmallHoles(double threshold);
   // Appends one two-point line per edge (rings: outer ring, then the holes).
   int ToElements(ElementList& out) const;
-  // As ToElements, less every ring edge that would close a cycle: the edges
-  // are taken shortest first and kept while they join points not yet joined
-  // (edges of m_ElementalFuzz or less stay and join their ends, which the node
-  // graph merges anyway). The full outline would enclose a face of the hull's
-  // own, inside the tolerance, beside the faces the loose ends belong to;
-  // a tree joins the same ends without it. Chains are trees already.
-  int ToTreeElements(ElementList& out) const;
+  // As ToElements, less the longest edge of the outer ring (rings without
+  // holes): the edges still join all the ring's points but enclose no face.
+  int ToOpenElements(ElementList& out) const;
 
   std::int32_t Id() const { return m_Id; }
   bool IsRing() const { return m_Kind == HullRingKind; }

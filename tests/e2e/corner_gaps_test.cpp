@@ -132,8 +132,14 @@ TEST_F(CornerGapsTest, CornersOfClosedOutlinesNearlyMeeting) {
       const AcGePoint3d q = tip + 10 * AcGeVector3d(std::cos(a + Pi / 3), std::sin(a + Pi / 3), 0);
       for (auto* line : {new AcDbLine(tip, p), new AcDbLine(p, q), new AcDbLine(q, tip)}) shapes.push_back(line);
     }
-    const double area = 25 * std::sqrt(3.0);
-    ExpectFaces(generated::AppendAll(m_db, shapes), {area, area, area}, 1e-6);
+    // Every tip joins two lines, as where three lines nearly meet in one
+    // point and the ring stands for the small face between them: the ring
+    // stays whole and gives its face too.
+    const RunOutcome outcome = Run(generated::AppendAll(m_db, shapes));
+    const std::vector<double> areas = PolylineAreas(outcome.created);
+    ASSERT_EQ(areas.size(), 4u);
+    EXPECT_LT(areas[0], M * M);
+    for (int i = 1; i < 4; ++i) EXPECT_NEAR(areas[i], 25 * std::sqrt(3.0), 1e-6);
   }
 }
 

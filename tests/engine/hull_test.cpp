@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <random>
 #include <thread>
-#include <vector>
 
 #include <boost/geometry/algorithms/area.hpp>
 
@@ -172,51 +169,24 @@ TEST_F(Hulls, ElementCrossingOneEdgeTwiceAddsTwoVerticesInOrder) {
   for (double t : params) EXPECT_NEAR(arc->m_Curve->evalPoint(t).y, 0, 1e-9);
 }
 
-// A ring's tree keeps every edge of its outline but the longest (of each ring,
-// holes included): the shortest edges that join all its points.
-TEST_F(Hulls, TreeOfARingLeavesOutTheLongestEdgeOfEachRing) {
-  std::mt19937 rng(113);
-  std::uniform_real_distribution<double> angle(0.0, 2 * enginetest::kPi), radius(0.5, 1.0);
-  std::uniform_int_distribution<int> count(3, 12);
-  auto lengths = [](const ElementList& edges) {
-    std::vector<double> out;
-    for (const CTndElement* e : edges) out.push_back(e->m_Length);
-    std::sort(out.begin(), out.end());
-    return out;
-  };
-  // The position of a ring's longest edge among the sorted lengths.
-  auto longest = [](const HullRing& ring, const std::vector<double>& sorted) {
-    double m = 0.0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) m = std::max(m, ring[i].distanceTo(ring[i + 1]));
-    return std::min_element(sorted.begin(), sorted.end(),
-                            [m](double a, double b) { return std::fabs(a - m) < std::fabs(b - m); });
-  };
-  int rings = 0;
-  for (int trial = 0; trial < 50; ++trial) {
-    Points pts;
-    HullCluster cluster;
-    for (int i = count(rng); i > 0; --i) {
-      const double a = angle(rng), r = radius(rng);
-      cluster.push_back(pts.Add(r * std::cos(a), r * std::sin(a)));
-    }
-    auto* hull = new CTndConvexHull(cluster);
-    if (!hull->IsRing()) continue;  // nearly on one line
-    ++rings;
-    if (trial % 2) {
-      const double h = 0.05 + 0.01 * trial / 50;
-      hull->m_Polygon.inners().push_back(HullRing{P(-h, -h), P(-h, 2 * h), P(h, h), P(h, -h), P(-h, -h)});
-    }
-    ElementList all, tree;
-    hull->ToElements(all);
-    hull->ToTreeElements(tree);
-    std::vector<double> expected = lengths(all);
-    expected.erase(longest(hull->m_Polygon.outer(), expected));
-    for (const HullRing& inner : hull->m_Polygon.inners()) expected.erase(longest(inner, expected));
-    const std::vector<double> kept = lengths(tree);
-    ASSERT_EQ(kept.size(), expected.size()) << "trial " << trial;
-    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_NEAR(kept[i], expected[i], 1e-12) << "trial " << trial;
-  }
-  EXPECT_GT(rings, 40);
+TEST_F(Hulls, OpenRingLeavesOutItsLongestEdge) {
+  Points pts;
+  auto* hull = new CTndConvexHull({pts.Add(0, 0), pts.Add(3, 0), pts.Add(3, 1), pts.Add(0, 2)});
+  ElementList all, open;
+  hull->ToElements(all);
+  hull->ToOpenElements(open);
+  ASSERT_EQ(all.size(), 4u);
+  ASSERT_EQ(open.size(), 3u);
+  double total = 0, kept = 0;
+  for (const CTndElement* e : all) total += e->m_Length;
+  for (const CTndElement* e : open) kept += e->m_Length;
+  EXPECT_NEAR(total - kept, std::hypot(3, 1), 1e-12);  // the slanted side (0, 2)-(3, 1)
+
+  // With a hole the ring is given whole.
+  hull->m_Polygon.inners().push_back(HullRing{P(1, 0.5), P(1, 1), P(2, 1), P(2, 0.5), P(1, 0.5)});
+  ElementList holed;
+  hull->ToOpenElements(holed);
+  EXPECT_EQ(holed.size(), 8u);
 }
 
 }  // namespace
