@@ -344,7 +344,9 @@ void Writer::writeEntity(AcDbObjectId id) {
   }
   DxfRawRecord fresh;
   DxfFieldWriter out(fresh);
-  WriteEntityCommon(*this, *e, type, reactors, old, out);
+  bool marked = codec || !old;
+  for (std::size_t i = 0; old && !marked && i < old->size() && old->code(i) != 1001; ++i) marked = old->code(i) == 100;
+  WriteEntityCommon(*this, *e, type, reactors, old, out, marked);
   std::vector<DxfRawRecord> followers;
   std::vector<DxfOwnedCodes> owned;
   if (codec) {

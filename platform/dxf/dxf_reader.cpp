@@ -285,7 +285,6 @@ AcDbObjectId Reader::layer(const std::wstring& given, int line) {
   // A name no layer may have: the entity goes to layer 0.
   if (!made) return name == L"0" ? AcDbObjectId() : layer(L"0", line);
   m_layerIds[name] = id;
-  if (name == L"0") m_out->implicit.push_back(id);
   // Layer 0 every drawing has, defined or not.
   if (name != L"0" && m_madeLayers.insert(FoldSymbolName(name)).second)
     note(line, "layer \"" + Narrow(name) + "\" is not defined in the file; it was added");
@@ -919,7 +918,9 @@ void Reader::makeImplicit() {
       }
     }
   }
-  if (!layer0) layer(L"0", 0);
+  // Layer 0 made later (its record was left out) is new: it is written, so
+  // that the drawing read back has it where this one does.
+  if (!layer0) m_out->implicit.push_back(layer(L"0", 0));
   if (!model) m_modelSpace = makeSpace(ACDB_MODEL_SPACE);
   if (!paper) m_paperSpace = makeSpace(ACDB_PAPER_SPACE);
 }

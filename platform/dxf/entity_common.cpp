@@ -79,7 +79,8 @@ const DxfOwnedCodes& EntityOwnedCodes() {
 }
 
 void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::string_view type,
-                       const std::vector<uint64_t>& reactors, const DxfRawRecord* old, DxfFieldWriter& out) {
+                       const std::vector<uint64_t>& reactors, const DxfRawRecord* old, DxfFieldWriter& out,
+                       bool subclassed) {
   const bool r12 = ctx.version() <= 1009;
   out.text(0, type);
   if (!r12 || !entity.objectId().isNull()) {
@@ -93,7 +94,7 @@ void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::stri
     }
     // A space the file leaves unsaid is named by 67 alone.
     if (ctx.writesObject(entity.ownerId())) out.handle(330, ctx.handleOf(entity.ownerId()));
-    out.text(100, "AcDbEntity");
+    if (subclassed) out.text(100, "AcDbEntity");
     if (AcDbObjectId owner = entity.ownerId(); !owner.isNull() && ctx.blockName(owner) == ACDB_PAPER_SPACE)
       out.integer(67, 1);
   }
@@ -110,7 +111,8 @@ void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::stri
         index = ParseDxfInt(old->value(i62)).value_or(index);
     }
     out.integer(62, index);
-    if (ctx.version() >= 1018) out.integer(420, rgb);
+    // True colours came with R2004; an older file that has them keeps them.
+    if (ctx.version() >= 1018 || (old && old->find(420) != DxfRawRecord::npos)) out.integer(420, rgb);
   } else if (!color.isByLayer()) {
     out.integer(62, color.colorIndex());
   }

@@ -20,9 +20,12 @@ AcDbEntity* ReadProxyEntity(DxfReadContext& ctx, const DxfObjectRecord& rec);
 
 // The head and AcDbEntity section of a record written anew. reactors are the
 // persistent reactors (groups) of the entity, written as its ACAD_REACTORS;
-// old is the record it was read with, if any.
+// old is the record it was read with, if any. Without subclassed, the common
+// codes go in the head with no marker (an entity kept as it stands whose
+// record has none: a marker would hide its other pairs from the reader).
 void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::string_view type,
-                       const std::vector<uint64_t>& reactors, const DxfRawRecord* old, DxfFieldWriter& out);
+                       const std::vector<uint64_t>& reactors, const DxfRawRecord* old, DxfFieldWriter& out,
+                       bool subclassed = true);
 
 // The codes of the AcDbEntity section that WriteEntityCommon owns.
 const DxfOwnedCodes& EntityOwnedCodes();

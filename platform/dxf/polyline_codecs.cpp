@@ -307,7 +307,14 @@ const std::vector<int> kPolyCodes{66, 10, 20, 30, 70, 40, 41, 210, 220, 230};
 
 const DxfEntityCodec kLwPolylineCodec{"LWPOLYLINE", LwPolylineClass, ReadLwPolyline, WriteLwPolyline,
                                       {{"AcDbPolyline", kLwCodes}, {"", kPolyCodes}}, "POLYLINE"};
+// The reader takes a polyline's head codes from any of its subclasses.
 const DxfEntityCodec kPolylineCodec{"POLYLINE", Polyline2dClass, ReadPolyline, WritePolyline,
-                                    {{"AcDb2dPolyline", kPolyCodes}, {"", kPolyCodes}}, "POLYLINE"};
+                                    {{"AcDb2dPolyline", kPolyCodes}, {"AcDb3dPolyline", kPolyCodes},
+                                     {"AcDbPolyFaceMesh", kPolyCodes}, {"AcDbPolygonMesh", kPolyCodes},
+                                     {"", kPolyCodes}},
+                                    "POLYLINE"};
 const DxfEntityCodec kPolyline3dCodec{"POLYLINE", Polyline3dClass, ReadPolyline, WritePolyline3d,
-                                      {{"AcDb3dPolyline", kPolyCodes}, {"", kPolyCodes}}, "POLYLINE"};
+                                      {{"AcDb3dPolyline", kPolyCodes}, {"AcDb2dPolyline", kPolyCodes},
+                                       {"AcDbPolyFaceMesh", kPolyCodes}, {"AcDbPolygonMesh", kPolyCodes},
+                                       {"", kPolyCodes}},
+                                      "POLYLINE"};

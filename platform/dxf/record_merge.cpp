@@ -154,10 +154,16 @@ DxfRawRecord MergeDxfRecord(const DxfRawRecord& fresh, const DxfRawRecord& old, 
   std::vector<bool> later(os.size(), false), laterWhole(os.size(), false);
   std::vector<std::vector<int>> laterCodes(os.size());
   auto emitOld = [&](std::size_t j) {
+    // A subclass the fresh record does not write but whose codes the writer
+    // owns (the reader takes them from there too) keeps only the others.
+    const DxfOwnedCodes* listed = nullptr;
+    for (const DxfOwnedCodes& oc : owned)
+      if (oc.marker == os[j].marker && !os[j].head) listed = &oc;
     out.add(100, os[j].marker);
     for (std::size_t i = os[j].begin; i < os[j].end; ++i) {
       if (later[j] && (laterWhole[j] || Contains(laterCodes[j], old.code(i)))) continue;
       if (!sameLayout && Contains(allOwned, old.code(i))) continue;
+      if (listed && (listed->whole || Contains(listed->codes, old.code(i)))) continue;
       out.add(old.code(i), old.value(i));
     }
     used[j] = true;

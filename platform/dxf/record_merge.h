@@ -13,7 +13,8 @@
 
 // The group codes a writer owns in one subclass (its 100 marker; "" for the
 // pairs before the first marker, as in R12 files). Owned pairs come from the
-// fresh record only; the old record's other pairs are kept after them.
+// fresh record only; the old record's other pairs are kept after them. A
+// subclass the fresh record does not write loses its owned codes too.
 struct DxfOwnedCodes {
   std::string_view marker;
   std::vector<int> codes;

@@ -207,8 +207,13 @@ TEST_F(Broken, MissingEndsKeepTheStructure) {
       "0\nTABLE\n2\nLTYPE\n5\n5\n100\nAcDbSymbolTable\n70\n1\n"
       "0\nLTYPE\n5\n14\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nDashed\n70\n0\n"
       "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nL1\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string l1 = "2\nL1\n70\n0\n62\n3\n";
+  std::string badZero = layers;
+  badZero.replace(badZero.find(l1), l1.size(), l1 + "0\nLAYER\n5\n11\n2\n0\n62\nx\n");
   const Case cases[] = {
       {"table without ENDTAB", layers, "the LAYER table has no ENDTAB"},
+      // Layer 0's record is left out: the layer 0 made instead keeps its place.
+      {"layer 0 left out", badZero, "LAYER (handle 11) left out"},
       {"block named by code 3", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n20\n\n3\no\n0\nBLOCK\n2\n*\n0\nENDSEC", "has no ENDBLK"},
       {"block named by code 3 before a plain one", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n10\n\n3\np\n0\nBLOCK\n2\nB\n0\nENDSEC",
        "has no ENDBLK"},

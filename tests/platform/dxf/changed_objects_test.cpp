@@ -287,6 +287,19 @@ TEST_F(ChangedObjects, OddlyLaidOutRecordsReadBackTheSame) {
        "0\nVERTEX\n5\n42\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n4\n20\n-1\n30\n2\n70\n32\n"
        "0\nVERTEX\n5\n43\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n5\n20\n1\n30\n2\n70\n32\n"
        "0\nSEQEND\n5\n44\n100\nAcDbEntity\n8\n0\n"},
+      // The head codes of a polyline stand in two of its subclasses; the
+      // reader takes them from both, so the writer owns them in both.
+      {"polyline head in two subclasses",
+       "0\nPOLYLINE\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDb2dPolyline\n66\n1\n10\n0\n20\n0\n30\n1\n70\n0\n"
+       "210\n0.6\n220\n0.8\n100\nAcDb3dPolyline\n220\n0\n230\n-1\n"
+       "0\nVERTEX\n5\n41\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n2\n30\n0\n70\n0\n"
+       "0\nVERTEX\n5\n42\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n4\n20\n-1\n30\n0\n70\n0\n"
+       "0\nSEQEND\n5\n43\n100\nAcDbEntity\n8\n0\n"},
+      // A mesh (kept as it stands) without markers: its flags in the head
+      // still say it is a mesh when it comes back.
+      {"mesh without markers", "0\nPOLYLINE\n5\n40\n8\n0\n66\n1\n70\n16\n71\n2\n72\n2\n0\nSEQEND\n5\n41\n8\n0\n"},
+      // A true colour in an R2000 file, which the reader takes: kept.
+      {"true colour before R2004", "0\nLINE\n5\n40\n100\nAcDbEntity\n8\n0\n62\n250\n420\n0\n100\nAcDbLine\n10\n1\n20\n2\n11\n5\n21\n7\n"},
       // An empty marker is a subclass of its own, not the record's head.
       {"empty marker", "0\nTHING\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbThing\n1\nx\n100\n\n1\ny\n"},
   };
