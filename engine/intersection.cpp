@@ -556,20 +556,25 @@ class CutNodes {
     std::sort(m_Points.begin(), m_Points.end(), [](const Place& a, const Place& b) { return a.at.x < b.at.x; });
   }
 
-  // The node p belongs at, when p lies at a cut of a cluster and is not the node.
+  // The node p belongs at, when p lies at a cut of a cluster (the nearest such
+  // cut decides) and is not the node.
   bool NodeFor(const AcGePoint2d& p, AcGePoint2d& node) const {
     if (m_Points.empty()) return false;
     const double reach = std::max(m_SubFuzz, m_ElementalFuzz);
     auto it = std::lower_bound(m_Points.begin(), m_Points.end(), p.x - reach,
                                [](const Place& a, double x) { return a.at.x < x; });
+    const Place* nearest = nullptr;
+    double best = 0.0;
     for (; it != m_Points.end() && it->at.x <= p.x + reach; ++it) {
-      if (it->at.distanceTo(p) > (it->dropped ? reach : m_ElementalFuzz)) continue;
-      // Ends that meet the node already (to within the fuzz) stay as they are.
-      if (it->node.distanceTo(p) <= m_ElementalFuzz) return false;
-      node = it->node;
-      return true;
+      const double d = it->at.distanceTo(p);
+      if (d > (it->dropped ? reach : m_ElementalFuzz) || (nearest && d >= best)) continue;
+      nearest = &*it;
+      best = d;
     }
-    return false;
+    // Ends that meet the node already (to within the fuzz) stay as they are.
+    if (!nearest || nearest->node.distanceTo(p) <= m_ElementalFuzz) return false;
+    node = nearest->node;
+    return true;
   }
 
  private:
