@@ -43,13 +43,13 @@ inline int RunPrograms(int argc, char** argv, const std::vector<Program>& progra
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strncmp(a, "--workload=", 11) == 0) {
-      const std::string spec = a + 11;
-      const auto slash = spec.find('/');
+      const std::string row = a + 11;
+      const auto slash = row.find('/');
       if (slash == std::string::npos) {
-        fprintf(stderr, "--workload takes KIND/SIZE, not %s\n", spec.c_str());
+        fprintf(stderr, "--workload takes KIND/SIZE, not %s\n", row.c_str());
         return 2;
       }
-      runs.emplace_back(spec.substr(0, slash), std::stoi(spec.substr(slash + 1)));
+      runs.emplace_back(row.substr(0, slash), std::stoi(row.substr(slash + 1)));
     } else {
       rest.push_back(argv[i]);
     }
