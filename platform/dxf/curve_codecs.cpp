@@ -182,9 +182,9 @@ const DxfEntityCodec kPointCodec{"POINT", PointClass, ReadPoint, WritePoint,
                                  {{"AcDbPoint", kPoints}, {"", kPoints}}, "POINT"};
 const DxfEntityCodec kCircleCodec{"CIRCLE", CircleClass, ReadCircle, WriteCircle,
                                   {{"AcDbCircle", kCircle}, {"", kCircle}}, "CIRCLE"};
+// The reader takes an arc's codes from both of its subclasses.
+const std::vector<int> kArc{10, 20, 30, 40, 50, 51, 210, 220, 230};
 const DxfEntityCodec kArcCodec{"ARC", ArcClass, ReadArc, WriteArc,
-                               {{"AcDbCircle", kCircle}, {"AcDbArc", {50, 51}},
-                                {"", {10, 20, 30, 40, 50, 51, 210, 220, 230}}},
-                               "ARC"};
+                               {{"AcDbCircle", kArc}, {"AcDbArc", kArc}, {"", kArc}}, "ARC"};
 const DxfEntityCodec kEllipseCodec{"ELLIPSE", EllipseClass, ReadEllipse, WriteEllipse,
                                    {{"AcDbEllipse", {10, 20, 30, 11, 21, 31, 210, 220, 230, 40, 41, 42}}}};

@@ -336,6 +336,12 @@ void Writer::writeEntity(AcDbObjectId id) {
   std::string_view type = codec ? codec->dxfName : old->type();
   if (codec && version() <= 1009) {
     if (!codec->r12Name) {
+      // Read from this file: it goes back as it stood, not lost.
+      if (old) {
+        write(*old);
+        for (const DxfRawRecord& f : rec->followers) write(f);
+        return;
+      }
       if (m_told.insert(std::string(type)).second)
         m_report.note(0, std::string(type) + " entities cannot be kept in an R12 drawing and are left out");
       return;

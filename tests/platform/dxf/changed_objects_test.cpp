@@ -197,6 +197,22 @@ TEST_F(ChangedObjects, R12DrawingsKeepTheirForm) {
       ++circles;
   });
   EXPECT_EQ(circles, 1);
+
+  // A record R12 has no form for, read from the file and written anew (every
+  // entity opened for write): it goes back as it stood, not left out.
+  std::string withSpline = r12;
+  withSpline.insert(withSpline.rfind("  0\nENDSEC"),
+                    "  0\nSPLINE\n  8\n0\n 70\n8\n 71\n1\n 72\n4\n 73\n2\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n"
+                    " 10\n0\n 20\n0\n 10\n1\n 20\n1\n");
+  DxfReport read, written, reread;
+  auto db3 = ReadDxfText(withSpline, read);
+  ASSERT_TRUE(db3) << read.error;
+  Change<AcDbEntity>(db3->modelSpaceId(), [](AcDbEntity&) {});
+  const std::string kept = WriteDxfText(*db3, written);
+  EXPECT_EQ(RecordsOf(kept, "SPLINE").size(), 1u);
+  auto db4 = ReadDxfText(kept, reread);
+  ASSERT_TRUE(db4) << reread.error;
+  EXPECT_EQ(CanonicalDump(*db4, false), CanonicalDump(*db3, false));
 }
 
 }  // namespace
