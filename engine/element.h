@@ -63,6 +63,11 @@ struct PolylineVertex {
 using VertexList = std::list<PolylineVertex>;
 using PointList = std::list<AcGePoint2d>;
 using ParamList = std::list<double>;
+// A cut a curve dropped (too close to another of its cuts) and the kept cut's point.
+struct DroppedCut {
+  AcGePoint2d dropped, kept;
+};
+using DroppedCutList = std::vector<DroppedCut>;
 using DivisionPointMap = std::map<double, AcGePoint3d>;  // parameter -> point (z = 0)
 using IndexedPointMap = std::map<int, AcGePoint3d>;     // 0, 1, 2, ... -> point (z = 0)
 
@@ -158,6 +163,11 @@ class CTndElement {
   // Consumes params (cleared, except on the early StatusFailed); appends pieces.
   int SplitAtParams(ParamList& params, ElementList& pieces) const;
   int SplitAtSplitParams(ElementList& pieces);
+  // The cuts a circle splits at (params sorted, in its interval): of cuts
+  // closer than m_SubFuzz along it the first stays, also round the seam.
+  // StatusFailed when fewer than two stay; otherwise each dropped cut's point
+  // goes into dropped (when given) with the point of the cut kept for it.
+  int ThinCircleCuts(ParamList& params, DroppedCutList* dropped = nullptr) const;
   void ArcToCircle();
   // The segments that enclose the element (for a caller's spatial index); sets
   // the element's box to their envelope when there are any. Minimum piece

@@ -292,6 +292,40 @@ int ThinOutParams(const AcGeCurve2d& /*curve*/, ParamList& params, double tolera
   return StatusOk;
 }
 
+int CTndElement::ThinCircleCuts(ParamList& params, DroppedCutList* dropped) const {
+  if (m_Type != CircleType || !m_Curve) return StatusFailed;
+  const AcGeInterval iv = IntervalOf(*m_Curve);
+  const double lower = iv.lowerBound(), upper = iv.upperBound();
+  KeepParamsInside(params, lower, upper);
+  params.sort();
+  const double span = upper - lower;
+  const double arcLength = m_Curve->length(lower, upper, ElementTolerance.equalPoint());
+  const double minGap = arcLength > 0.0 ? span * m_SubFuzz / arcLength : span;
+  // Told only when the circle is cut: a whole circle keeps no node there.
+  DroppedCutList gone;
+  auto drop = [&](double cut, double kept) {
+    if (dropped) gone.push_back(DroppedCut{GetPointAtParam(cut), GetPointAtParam(kept)});
+  };
+  for (auto r = params.begin(), s = std::next(r); s != params.end();) {
+    if (*s - *r < minGap) {
+      drop(*s, *r);
+      s = params.erase(s);
+    } else {
+      r = s++;
+    }
+  }
+  // The pair that wraps round the seam is thinned too: otherwise two cuts on
+  // either side of it make a sliver piece (or, when they are the same point,
+  // a closed piece that replaces the circle by nothing).
+  while (params.size() >= 2 && params.front() + span - params.back() < minGap) {
+    drop(params.back(), params.front());
+    params.pop_back();
+  }
+  if (params.size() < 2) return StatusFailed;
+  if (dropped) dropped->insert(dropped->end(), gone.begin(), gone.end());
+  return StatusOk;
+}
+
 int CTndElement::SplitAtParams(ParamList& params, ElementList& pieces) const {
   if (!m_Curve || params.empty()) return StatusFailed;
   const bool closed = IsClosed();
@@ -315,22 +349,8 @@ int CTndElement::SplitAtParams(ParamList& params, ElementList& pieces) const {
   }
 
   if (m_Type == CircleType) {
-    params.sort();
+    if (ThinCircleCuts(params) != StatusOk) return StatusFailed;
     const double span = upper - lower;
-    const double arcLength = m_Curve->length(lower, upper, ElementTolerance.equalPoint());
-    const double minGap = arcLength > 0.0 ? span * m_SubFuzz / arcLength : span;
-    for (auto r = params.begin(), s = std::next(r); s != params.end();) {
-      if (*s - *r < minGap) {
-        s = params.erase(s);
-      } else {
-        r = s++;
-      }
-    }
-    // The pair that wraps round the seam is thinned too: otherwise two cuts on
-    // either side of it make a sliver piece (or, when they are the same point,
-    // a closed piece that replaces the circle by nothing).
-    while (params.size() >= 2 && params.front() + span - params.back() < minGap) params.pop_back();
-    if (params.size() < 2) return StatusFailed;
 
     const auto& arc = static_cast<const AcGeCircArc2d&>(*m_Curve);
     const AcGePoint2d C = arc.center();

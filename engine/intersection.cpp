@@ -17,6 +17,7 @@
 #include "engine/status.h"
 #include "engine/tolerance.h"
 #include "host/messages.h"
+#include "platform/ge/circ_arc2d.h"
 #include "platform/ge/curve_curve_int2d.h"
 #include "platform/ge/nurb_curve2d.h"
 #include "platform/win/debug_output.h"
@@ -483,12 +484,14 @@ int IntersectAllElements(ElementList& list) {
     kept.clear();
     entries.clear();
 
+    const DroppedCutList dropped = CircleCutsDropped(list);
     for (auto it = list.begin(); it != list.end();)
       it = (*it)->SplitAtSplitParams(pieces) == StatusOk ? list.erase(it) : std::next(it);
     if (!pieces.empty()) {
       RemoveInvalidElements(pieces);
       list.splice_back(pieces);
     }
+    WeldEndsToKeptCuts(list, dropped);
     list.splice_back(points);
   } catch (const tnd_exception&) {
     DeleteAllElements(points);
@@ -501,6 +504,132 @@ int IntersectAllElements(ElementList& list) {
     throw;
   }
   return StatusOk;
+}
+
+namespace {
+
+// The places of dropped and kept cuts, each with its cluster's node.
+class CutNodes {
+ public:
+  explicit CutNodes(const DroppedCutList& dropped) {
+    const std::size_t n = 2 * dropped.size();
+    m_Points.reserve(n);
+    for (const DroppedCut& d : dropped) {
+      m_Points.push_back(Place{d.dropped, true, d.dropped});
+      m_Points.push_back(Place{d.kept, false, d.kept});
+    }
+    std::vector<std::size_t> parent(n);
+    for (std::size_t i = 0; i < n; ++i) parent[i] = i;
+    auto root = [&parent](std::size_t i) {
+      while (parent[i] != i) i = parent[i] = parent[parent[i]];
+      return i;
+    };
+    auto join = [&](std::size_t a, std::size_t b) { parent[root(a)] = root(b); };
+    // A dropped cut and its kept one are one node.
+    for (std::size_t i = 0; i < n; i += 2) join(i, i + 1);
+    // So are the places within m_ElementalFuzz of each other (the same crossing
+    // seen from either curve).
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return m_Points[a].at.x < m_Points[b].at.x; });
+    std::vector<bool> droppedNear(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Place& a = m_Points[order[i]];
+      for (std::size_t j = i + 1; j < n && m_Points[order[j]].at.x - a.at.x <= m_ElementalFuzz; ++j) {
+        const Place& b = m_Points[order[j]];
+        if (a.at.distanceTo(b.at) > m_ElementalFuzz) continue;
+        join(order[i], order[j]);
+        if (a.dropped) droppedNear[order[j]] = true;
+        if (b.dropped) droppedNear[order[i]] = true;
+      }
+    }
+    // The node of a cluster: a kept cut no curve dropped, where ends already
+    // meet; failing that (cuts dropped in a ring), the first kept cut.
+    std::vector<std::size_t> node(n, n);
+    for (std::size_t pass = 0; pass < 2; ++pass)
+      for (std::size_t i = 1; i < n; i += 2) {
+        const std::size_t r = root(i);
+        if (node[r] == n && (pass == 1 || !droppedNear[i])) node[r] = i;
+      }
+    // Each place keeps its node's point: the indexes do not survive the sort.
+    for (std::size_t i = 0; i < n; ++i) m_Points[i].node = m_Points[node[root(i)]].at;
+    std::sort(m_Points.begin(), m_Points.end(), [](const Place& a, const Place& b) { return a.at.x < b.at.x; });
+  }
+
+  // The node p belongs at, when p lies at a cut of a cluster (the nearest such
+  // cut decides) and is not the node.
+  bool NodeFor(const AcGePoint2d& p, AcGePoint2d& node) const {
+    if (m_Points.empty()) return false;
+    const double reach = std::max(m_SubFuzz, m_ElementalFuzz);
+    auto it = std::lower_bound(m_Points.begin(), m_Points.end(), p.x - reach,
+                               [](const Place& a, double x) { return a.at.x < x; });
+    const Place* nearest = nullptr;
+    double best = 0.0;
+    for (; it != m_Points.end() && it->at.x <= p.x + reach; ++it) {
+      const double d = it->at.distanceTo(p);
+      if (d > (it->dropped ? reach : m_ElementalFuzz) || (nearest && d >= best)) continue;
+      nearest = &*it;
+      best = d;
+    }
+    // Ends that meet the node already (to within the fuzz) stay as they are.
+    if (!nearest || nearest->node.distanceTo(p) <= m_ElementalFuzz) return false;
+    node = nearest->node;
+    return true;
+  }
+
+ private:
+  struct Place {
+    AcGePoint2d at;
+    bool dropped;
+    AcGePoint2d node;
+  };
+  std::vector<Place> m_Points;
+};
+
+}  // namespace
+
+DroppedCutList CircleCutsDropped(const ElementList& list) {
+  DroppedCutList dropped;
+  for (const CTndElement* e : list) {
+    if (e->m_Type != CircleType || e->m_SplitParams.size() < 2) continue;
+    ParamList params(e->m_SplitParams.begin(), e->m_SplitParams.end());
+    e->ThinCircleCuts(params, &dropped);
+  }
+  return dropped;
+}
+
+std::int64_t WeldEndsToKeptCuts(ElementList& list, const DroppedCutList& dropped) {
+  if (dropped.empty()) return 0;
+  const CutNodes nodes(dropped);
+  std::int64_t changed = 0;
+  for (auto it = list.begin(); it != list.end();) {
+    CTndElement& e = **it;
+    const AcGeCircArc2d* arc = e.m_Type == ArcType ? dynamic_cast<const AcGeCircArc2d*>(e.m_Curve.get()) : nullptr;
+    if (!e.m_Curve || !(e.m_Type == LineType || arc) || e.IsClosed()) {
+      ++it;
+      continue;
+    }
+    const double t0 = e.m_Curve->startParam(), t1 = e.m_Curve->endParam();
+    AcGePoint2d start = e.m_Curve->evalPoint(t0), end = e.m_Curve->evalPoint(t1);
+    const bool moveStart = nodes.NodeFor(start, start), moveEnd = nodes.NodeFor(end, end);
+    if (!moveStart && !moveEnd) {
+      ++it;
+      continue;
+    }
+    ++changed;
+    if (start.distanceTo(end) <= m_ElementalFuzz) {
+      it = list.erase(it);
+      continue;
+    }
+    // The arc keeps its middle: it moves by no more than its ends do.
+    auto* piece = arc ? new CTndElement(std::vector<AcGePoint2d>{start, e.m_Curve->evalPoint(0.5 * (t0 + t1)), end})
+                      : new CTndElement(start, end);
+    piece->SetTag(e.m_Tag);
+    list.replace(it, piece);
+    ++it;
+  }
+  if (changed > 0) RemoveInvalidElements(list);
+  return changed;
 }
 
 int SplitSelfIntersectingSplines(AcRxObject* entity, std::list<AcRxObject*>& pieces) {

@@ -82,6 +82,20 @@ extern bool QueryClassTreesOneByOne;
 // elements. Cancellation passes on; the elements still in the list stay.
 int IntersectAllElements(ElementList& list);
 
+// A circle splits at one of its cuts closer than m_SubFuzz to one another
+// (CTndElement::ThinCircleCuts), so the curves that made the others would end
+// off its node, or cross it there without one. The cuts the list's circles
+// will drop, each with the cut kept for it; call before the split.
+DroppedCutList CircleCutsDropped(const ElementList& list);
+// After the split: the dropped and kept cuts are joined in clusters
+// (transitively, and with every cut within m_ElementalFuzz), each with one
+// node: a kept cut no circle dropped where there is one. Moves every end of a
+// line or arc of list lying within m_SubFuzz of a dropped cut, or within
+// m_ElementalFuzz of a kept one, to the node of its cluster (when farther
+// than m_ElementalFuzz from it); a piece whose two ends come together goes.
+// Returns the number of elements replaced or removed.
+std::int64_t WeldEndsToKeptCuts(ElementList& list, const DroppedCutList& dropped);
+
 // The point of the element closest to q: splines by bisection between their
 // samples (with the parameter), other curves by the kernel (without).
 ClosestPointResult& RefineClosestPoint(const CTndElement& element, ClosestPointResult& result, const AcGePoint2d& q);
