@@ -335,20 +335,17 @@ void Writer::writeEntity(AcDbObjectId id) {
   }
   std::string_view type = codec ? codec->dxfName : old->type();
   if (codec && version() <= 1009) {
-    if (!codec->r12Name) {
-      // Read from this file: it goes back as it stood, not lost.
-      if (old) {
-        write(*old);
-        for (const DxfRawRecord& f : rec->followers) write(f);
-        return;
-      }
+    // A record the file itself holds in a newer form than R12 knows (an
+    // LWPOLYLINE, a SPLINE in an R12 file) is written anew in that form, with
+    // its changes, so it reads back as it was; only new entities take the R12
+    // form or, without one, are left out.
+    const bool fileHoldsIt = old && old->type() == codec->dxfName;
+    if (!codec->r12Name && !fileHoldsIt) {
       if (m_told.insert(std::string(type)).second)
         m_report.note(0, std::string(type) + " entities cannot be kept in an R12 drawing and are left out");
       return;
     }
-    // A record the file itself holds in the newer form (an LWPOLYLINE in an
-    // R12 file) is written anew in that form, so it reads back as it was.
-    if (!(old && old->type() == codec->dxfName)) type = codec->r12Name;
+    if (!fileHoldsIt) type = codec->r12Name;
   }
   DxfRawRecord fresh;
   DxfFieldWriter out(fresh);

@@ -11,6 +11,7 @@
 #include "platform/db/open_object.h"
 #include "platform/db/polyline.h"
 #include "platform/db/polyline2d.h"
+#include "platform/db/spline.h"
 #include "platform/dxf/canonical_dump.h"
 #include "platform/dxf/document.h"
 #include "platform/dxf/dxf_in.h"
@@ -207,12 +208,27 @@ TEST_F(ChangedObjects, R12DrawingsKeepTheirForm) {
   DxfReport read, written, reread;
   auto db3 = ReadDxfText(withSpline, read);
   ASSERT_TRUE(db3) << read.error;
-  Change<AcDbEntity>(db3->modelSpaceId(), [](AcDbEntity&) {});
+  Change<AcDbEntity>(db3->modelSpaceId(),
+                     [](AcDbEntity& e) { e.transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 2, 0))); });
   const std::string kept = WriteDxfText(*db3, written);
   EXPECT_EQ(RecordsOf(kept, "SPLINE").size(), 1u);
   auto db4 = ReadDxfText(kept, reread);
   ASSERT_TRUE(db4) << reread.error;
   EXPECT_EQ(CanonicalDump(*db4, false), CanonicalDump(*db3, false));
+  int moved = 0;
+  Change<AcDbSpline>(db4->modelSpaceId(), [&](AcDbSpline& sp) {
+    int degree;
+    bool rational, closed, periodic;
+    std::vector<AcGePoint3d> ctrl;
+    std::vector<double> knots, weights;
+    double ctrlTol, knotTol;
+    ASSERT_EQ(sp.getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol),
+              Acad::eOk);
+    EXPECT_EQ(ctrl.front(), AcGePoint3d(0, 2, 0));
+    EXPECT_EQ(ctrl.back(), AcGePoint3d(1, 3, 0));
+    ++moved;
+  });
+  EXPECT_EQ(moved, 1);
 
   // A lightweight polyline the R12 file itself holds, changed: written anew
   // as a LWPOLYLINE again (with the change), so it reads back as the same
