@@ -17,6 +17,7 @@
 #include "platform/dxf/dxf_in.h"
 #include "platform/dxf/dxf_out.h"
 #include "platform/dxf/file_io.h"
+#include "drawing_edits.h"
 #include "support/protocol_guard.h"
 
 namespace {
@@ -265,12 +266,7 @@ TEST_F(Broken, TheOwnerIsTheHeadsOwnerHandle) {
   ASSERT_TRUE(db) << report.error;
   EXPECT_EQ(ModelSpace(*db).size(), 2u);
   for (int save = 0; save < 2; ++save) {
-    AcDbObjectIdArray ids;
-    db->getObjectIds(ids);
-    for (AcDbObjectId id : ids) {
-      AcDbObject* obj = nullptr;
-      if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
-    }
+    OpenEveryObjectForWrite(*db);
     DxfReport w, again;
     db = ReadDxfText(WriteDxfText(*db, w), again);
     ASSERT_TRUE(db) << again.error;
@@ -303,12 +299,7 @@ TEST_F(Broken, AnObjectIsHeldByOneEntry) {
   // Saved as read, then with every object opened for write.
   for (int save = 0; save < 2; ++save) {
     if (save == 1) {
-      AcDbObjectIdArray ids;
-      db->getObjectIds(ids);
-      for (AcDbObjectId id : ids) {
-        AcDbObject* obj = nullptr;
-        if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
-      }
+      OpenEveryObjectForWrite(*db);
     }
     DxfReport w, again;
     const std::string saved = WriteDxfText(*db, w);

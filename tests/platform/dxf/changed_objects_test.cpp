@@ -18,6 +18,7 @@
 #include "platform/dxf/dxf_out.h"
 #include "platform/ge/curve2d.h"
 #include "platform/ge/matrix3d.h"
+#include "drawing_edits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,24 +45,7 @@ std::string Pairs(const DxfRawRecord& r) {
 // Every entity of a block of type T, open for write.
 template <class T, class F>
 void Change(AcDbObjectId block, F fn) {
-  AcDbBlockTableRecord* btr = nullptr;
-  ASSERT_EQ(acdbOpenObject(btr, block, AcDb::kForRead), Acad::eOk);
-  AcDbBlockTableRecordIterator* it = nullptr;
-  btr->newIterator(it);
-  std::vector<AcDbObjectId> ids;
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    ids.push_back(id);
-  }
-  delete it;
-  btr->close();
-  for (AcDbObjectId id : ids) {
-    T* e = nullptr;
-    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
-    fn(*e);
-    e->close();
-  }
+  ASSERT_TRUE(ChangeEntities<T>(block, fn));
 }
 
 const std::string kR2000 =
@@ -360,12 +344,7 @@ TEST_F(ChangedObjects, OddlyLaidOutRecordsReadBackTheSame) {
     ASSERT_TRUE(db) << report.error;
     const std::string first = CanonicalDump(*db, false);
     for (int save = 0; save < 2; ++save) {
-      AcDbObjectIdArray ids;
-      db->getObjectIds(ids);
-      for (AcDbObjectId id : ids) {
-        AcDbObject* obj = nullptr;
-        if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
-      }
+      OpenEveryObjectForWrite(*db);
       DxfReport w, again;
       text = WriteDxfText(*db, w);
       db = ReadDxfText(text, again);

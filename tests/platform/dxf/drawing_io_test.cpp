@@ -26,6 +26,7 @@
 #include "platform/dxf/writer.h"
 #include "platform/ge/matrix3d.h"
 #include "platform/ge/nurb_curve2d.h"
+#include "drawing_edits.h"
 #include "referee.h"
 #include "support/protocol_guard.h"
 
@@ -91,24 +92,7 @@ bool LeftSomethingOut(const DxfReport& report) {
 
 // Every entity of model space, open for write.
 void ForEachModelSpaceEntity(AcDbDatabase& db, const std::function<void(AcDbEntity&)>& fn) {
-  AcDbBlockTableRecord* btr = nullptr;
-  if (acdbOpenObject(btr, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
-  AcDbBlockTableRecordIterator* it = nullptr;
-  btr->newIterator(it);
-  std::vector<AcDbObjectId> ids;
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    ids.push_back(id);
-  }
-  delete it;
-  btr->close();
-  for (AcDbObjectId id : ids) {
-    AcDbEntity* e = nullptr;
-    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
-    fn(*e);
-    e->close();
-  }
+  ChangeEntities<AcDbEntity>(db.modelSpaceId(), fn);
 }
 
 struct DxfDrawingIo : ProtocolCheckedTest {
@@ -154,12 +138,7 @@ TEST_F(DxfDrawingIo, CorpusSurvivesReadAndSave) {
     EXPECT_TRUE(KeptInOrder(Records(bytes), Records(saved), &missing)) << missing;
 
     // Opened for write, nothing changed: written anew, still the same.
-    AcDbObjectIdArray ids;
-    db->getObjectIds(ids);
-    for (AcDbObjectId id : ids) {
-      AcDbObject* obj = nullptr;
-      if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite) == Acad::eOk) obj->close();
-    }
+    OpenEveryObjectForWrite(*db);
     const std::string touched = WriteDxfText(*db, wr);
     EXPECT_TRUE(touched == saved) << FirstDifference(touched, saved);
 
