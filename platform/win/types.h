@@ -39,12 +39,30 @@ inline constexpr DWORD MAX_PATH = 260;
 struct HWND__;
 struct HINSTANCE__;
 struct HBRUSH__;
+struct HDC__;
+struct HBITMAP__;
+struct HFONT__;
+struct HPEN__;
+struct HPALETTE__;
+struct HICON__;
+struct HRSRC__;
+struct HMONITOR__;
 using HWND = HWND__*;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
 using HBRUSH = HBRUSH__*;
+using HDC = HDC__*;
+using HBITMAP = HBITMAP__*;
+using HFONT = HFONT__*;
+using HPEN = HPEN__*;
+using HPALETTE = HPALETTE__*;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+using HRSRC = HRSRC__*;
+using HMONITOR = HMONITOR__*;
 using HGDIOBJ = void*;
 using HANDLE = void*;
+using HGLOBAL = HANDLE;
 
 struct RECT {
   LONG left = 0;
@@ -60,6 +78,11 @@ inline bool operator==(const RECT& a, const RECT& b) {
 struct POINT {
   LONG x = 0;
   LONG y = 0;
+};
+
+struct SIZE {
+  LONG cx = 0;
+  LONG cy = 0;
 };
 
 // COLORREF is 0x00BBGGRR.
