@@ -184,6 +184,8 @@ void Idle(ThreadQueue& q) {
 
 }  // namespace
 
+int WaitLimitMs() { return g_limitMs.load(); }
+
 ThreadQueue& CurrentQueue() {
   if (!t_holder.queue) {
     auto q = std::make_shared<ThreadQueue>();
