@@ -5,7 +5,7 @@
 #include <random>
 #include <set>
 
-#include "ui_fixture.h"
+#include "dialog_fixture.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ struct FakeControls : SettingsControls {
   }
 };
 
-struct SettingsFormTest : UiTest {
+struct SettingsFormTest : DialogUiTest {
   void SetUp() override {
-    UiTest::SetUp();
+    DialogUiTest::SetUp();
     StartCommand();
     ShowSettingsInControls(form, *GlobalSettings);
     working = Tick();

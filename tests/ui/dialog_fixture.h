@@ -1,5 +1,5 @@
 #pragma once
-// A command's surroundings for the dialogs: a settings file of the test's
+// The surroundings of the About box and the settings dialog: a settings file of the test's
 // own, the host's language, an application context, and the terminal, boxes,
 // shell calls and traces collected.
 
@@ -23,12 +23,12 @@
 #include "platform/win/task_dialog.h"
 #include "platform/win/terminal.h"
 
-class UiTest : public ::testing::Test {
+class DialogUiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     win::SetTerminalSink([this](std::string_view s) { m_terminal += s; });
     m_dir = std::filesystem::temp_directory_path() /
-            ("orvelle_ui_" + std::to_string(::getpid()) + "_" +
+            ("orvelle_uib_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(m_dir);
     SetSettingsFilePath(WideFromUtf8((m_dir / "settings.bin").string()));
