@@ -144,7 +144,7 @@ TEST_F(DialogKit, ScriptClicksEndTheDialogAndTheOwnerIsDisabledMeanwhile) {
   EXPECT_EQ(dialog.log, (std::vector<std::wstring>{L"init", L"ok"}));
   EXPECT_EQ(ed::ScriptFailure(), L"");
   // The line that was not for the dialog stays for the next prompt.
-  EXPECT_EQ(ed::PeekLine(), std::optional<std::wstring>(L"after"));
+  EXPECT_EQ(ed::TakeLineIf([](std::wstring_view) { return true; }), std::optional<std::wstring>(L"after"));
 }
 
 TEST_F(DialogKit, KeysCloseBoxAndEnter) {
