@@ -310,7 +310,9 @@ bool SaveWindowPicture(HWND window, const std::wstring& path, std::wstring& erro
       return false;
     }
     const int w = cairo_image_surface_get_width(window->surface), h = cairo_image_surface_get_height(window->surface);
-    picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    // A screen has no alpha: what a window holds shows as its colour
+    // channels over black, as a 32-bit bitmap copied to the screen does.
+    picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_surface(cr, window->surface, 0, 0);
     cairo_paint(cr);

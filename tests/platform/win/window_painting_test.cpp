@@ -158,6 +158,8 @@ TEST_F(Painting, PictureShowsFrameBackgroundControlsAndHoverState) {
   cairo_surface_t* first = Load(before);
   cairo_surface_t* second = Load(hover);
   const int w = cairo_image_surface_get_width(first), height = cairo_image_surface_get_height(first);
+  // A picture of the screen is opaque.
+  EXPECT_EQ(cairo_image_surface_get_format(first), CAIRO_FORMAT_RGB24);
   EXPECT_EQ(w, windowRect.right - windowRect.left);
   EXPECT_EQ(height, windowRect.bottom - windowRect.top);
   const int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
