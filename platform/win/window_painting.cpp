@@ -182,6 +182,10 @@ void PaintTree(HWND window) {
   {
     Lock lock(Windows().mutex);
     if (!Alive(window)) return;
+    // A window is painted only while it shows: a dialog's controls get no
+    // paint before the dialog itself is shown.
+    for (HWND a = window; a; a = (a->style & WS_CHILD) ? a->parent : nullptr)
+      if (!(a->style & WS_VISIBLE)) return;
     CollectInvalid(window, order);
   }
   for (HWND w : order) {
