@@ -25,14 +25,7 @@ cairo_surface_t* SourcePart(const HDC__* dst, const HDC__* src, int x, int y, in
   cairo_surface_t* part =
       cairo_surface_create_for_rectangle(src->target, src->DeviceX(x), src->DeviceY(y), w, h);
   if (dst->target != src->target) return part;
-  cairo_surface_t* copy = win::gdi::NewImage(std::max(w, 1), std::max(h, 1));
-  if (copy) {
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, part, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-  }
+  cairo_surface_t* copy = win::gdi::CopyImage(part, 0, 0, std::max(w, 1), std::max(h, 1));
   cairo_surface_destroy(part);
   return copy;
 }

@@ -30,17 +30,9 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   auto* source = win::gdi::As<HBITMAP__>(bitmap);
   if (!source || !source->surface) return nullptr;
-  cairo_surface_flush(source->surface);
-  const int w = cairo_image_surface_get_width(source->surface);
-  const int h = cairo_image_surface_get_height(source->surface);
-  cairo_surface_t* copy = win::gdi::NewImage(w, h);
+  cairo_surface_t* copy = win::gdi::CopyImage(source->surface, 0, 0, cairo_image_surface_get_width(source->surface),
+                                              cairo_image_surface_get_height(source->surface));
   if (!copy) return nullptr;
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, source->surface, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(copy);
   auto* b = new HBRUSH__;
   b->pattern = copy;
   b->log = {BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(b->pattern)};

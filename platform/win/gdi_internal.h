@@ -54,6 +54,9 @@ void SetSourceColor(cairo_t* cr, COLORREF color);
 
 // An ARGB32 image surface, checked: null when cairo could not make it.
 cairo_surface_t* NewImage(int width, int height);
+// An ARGB32 copy of the part (x, y, width, height) of any image surface; null
+// when it cannot be made.
+cairo_surface_t* CopyImage(cairo_surface_t* source, int x, int y, int width, int height);
 
 }  // namespace win::gdi
 

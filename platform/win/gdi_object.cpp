@@ -121,6 +121,19 @@ cairo_surface_t* NewImage(int width, int height) {
   return s;
 }
 
+cairo_surface_t* CopyImage(cairo_surface_t* source, int x, int y, int width, int height) {
+  cairo_surface_t* copy = NewImage(width, height);
+  if (!copy) return nullptr;
+  cairo_surface_flush(source);
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, source, -x, -y);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(copy);
+  return copy;
+}
+
 }  // namespace win::gdi
 
 HGDIOBJ GetStockObject(int index) { return win::gdi::Stock(index); }

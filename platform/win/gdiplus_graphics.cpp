@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/win/gdi.h"
+#include "platform/win/gdi_internal.h"
 
 namespace Gdiplus {
 namespace {
@@ -14,17 +14,8 @@ double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 // A copy of the part through the matrix: each pixel made straight, taken as
 // the row (r, g, b, a, 1), multiplied, clamped and premultiplied again.
 cairo_surface_t* Transformed(cairo_surface_t* part, int width, int height, const ColorMatrix& m) {
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(out);
-    return nullptr;
-  }
-  cairo_t* cr = cairo_create(out);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, part, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(out);
+  cairo_surface_t* out = win::gdi::CopyImage(part, 0, 0, width, height);
+  if (!out) return nullptr;
   unsigned char* data = cairo_image_surface_get_data(out);
   const int stride = cairo_image_surface_get_stride(out);
   for (int y = 0; y < height; ++y) {

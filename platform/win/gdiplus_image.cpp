@@ -26,19 +26,6 @@ cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length
   return CAIRO_STATUS_SUCCESS;
 }
 
-// An ARGB32 copy of any image surface (PNG images without alpha decode as RGB24).
-cairo_surface_t* ArgbCopy(cairo_surface_t* source, int x, int y, int width, int height) {
-  cairo_surface_t* copy = win::gdi::NewImage(width, height);
-  if (!copy) return nullptr;
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, source, -x, -y);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(copy);
-  return copy;
-}
-
 std::uint32_t* Pixel(cairo_surface_t* s, int x, int y) {
   return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s)) + x;
 }
@@ -77,7 +64,7 @@ Bitmap::Bitmap(IStream* stream, BOOL) {
   Reader reader{&bytes};
   cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(ReadBytes, &reader);
   if (cairo_surface_status(decoded) == CAIRO_STATUS_SUCCESS) {
-    m_surface = ArgbCopy(decoded, 0, 0, cairo_image_surface_get_width(decoded), cairo_image_surface_get_height(decoded));
+    m_surface = win::gdi::CopyImage(decoded, 0, 0, cairo_image_surface_get_width(decoded), cairo_image_surface_get_height(decoded));
     m_status = m_surface ? Ok : OutOfMemory;
   }
   cairo_surface_destroy(decoded);
@@ -93,7 +80,7 @@ Bitmap::Bitmap(HBITMAP bitmap, HPALETTE) {
   cairo_surface_t* s = win::BitmapSurface(bitmap);
   if (s) {
     cairo_surface_flush(s);
-    m_surface = ArgbCopy(s, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    m_surface = win::gdi::CopyImage(s, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
   }
   m_status = m_surface ? Ok : InvalidParameter;
 }
@@ -155,7 +142,7 @@ Bitmap* Bitmap::Clone(INT x, INT y, INT width, INT height, PixelFormat format) c
   if (!m_surface || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > static_cast<INT>(GetWidth()) ||
       y + height > static_cast<INT>(GetHeight()))
     return nullptr;
-  cairo_surface_t* part = ArgbCopy(m_surface, x, y, width, height);
+  cairo_surface_t* part = win::gdi::CopyImage(m_surface, x, y, width, height);
   if (!part) return nullptr;
   auto* b = new Bitmap;
   b->m_surface = part;
