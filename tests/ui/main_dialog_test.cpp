@@ -37,6 +37,11 @@ class MainDialogTest : public UiTest {
     std::wstring status, line;
     bool settingsEnabled, startShown, startEnabled, pickShown, pickEnabled, buildShown, buildEnabled;
     bool operator==(const Shown&) const = default;
+    friend void PrintTo(const Shown& s, std::ostream* os) {
+      *os << "{" << Utf8FromWide(s.status) << " | " << Utf8FromWide(s.line) << " | settings " << s.settingsEnabled
+          << ", start " << s.startShown << s.startEnabled << ", pick " << s.pickShown << s.pickEnabled << ", build "
+          << s.buildShown << s.buildEnabled << "}";
+    }
   };
   static Shown Read(HWND d) {
     return {ItemText(d, IDC_MAIN_STATUS),      ItemText(d, IDC_MAIN_RESULT),
@@ -95,13 +100,15 @@ TEST_F(MainDialogTest, StartThenBuildAllChangeTheButtons) {
     const HWND window = runner.Window();
     ASSERT_NE(window, nullptr);
     PostClick(window, IDC_MAIN_START);
-    ASSERT_TRUE(WaitUntil([&] { return ItemVisible(window, IDC_MAIN_PICK) && ItemEnabled(window, IDC_MAIN_SELECT); }));
+    // The worker shows PICK POINT and BUILD ALL last.
+    ASSERT_TRUE(WaitUntil([&] { return ItemEnabled(window, IDC_MAIN_BUILD_ALL); }));
     EXPECT_EQ(Read(window), (Shown{Text(130), L"5 " + Text(1008), false, false, false, true, true, true, true}));
     // The elapsed time stops once the run has.
     EXPECT_TRUE(WaitUntil([&] { return dialog.m_TimeLabel.m_TextColor == TimeDoneColor; }));
 
     PostClick(window, IDC_MAIN_BUILD_ALL);
-    ASSERT_TRUE(WaitUntil([&] { return ItemVisible(window, IDC_MAIN_START) && ItemEnabled(window, IDC_MAIN_SELECT); }));
+    // ... and hides them last after BUILD ALL.
+    ASSERT_TRUE(WaitUntil([&] { return !ItemVisible(window, IDC_MAIN_BUILD_ALL); }));
     EXPECT_EQ(Read(window), (Shown{Text(130), Text(700), true, true, false, false, false, false, false}));
     EXPECT_EQ(ModelSpaceCount() - before, 5u);
     EXPECT_EQ(context.m_RunStatus, 0);
@@ -120,7 +127,8 @@ TEST_F(MainDialogTest, StartWithoutLoopsLeavesOnlySelectAboutAndExit) {
   const HWND window = runner.Window();
   ASSERT_NE(window, nullptr);
   PostClick(window, IDC_MAIN_START);
-  ASSERT_TRUE(WaitUntil([&] { return ItemEnabled(window, IDC_MAIN_SELECT); }));
+  // The worker writes the status last.
+  ASSERT_TRUE(WaitUntil([&] { return ItemText(window, IDC_MAIN_STATUS) == Text(130); }));
   EXPECT_EQ(Read(window), (Shown{Text(130), Text(700), false, true, false, false, false, false, false}));
   EXPECT_TRUE(ItemEnabled(window, IDC_MAIN_ABOUT));
   EXPECT_TRUE(ItemEnabled(window, IDC_MAIN_EXIT));
