@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/ed/builtin_actions.h"
 #include "platform/ed/script_line.h"
@@ -35,6 +36,24 @@ LineState& State() {
   static LineState s;
   return s;
 }
+
+// Every source is read through one that can keep a line back for the next
+// reader (TakeLineIf).
+class PushbackSource : public InputSource {
+ public:
+  explicit PushbackSource(std::unique_ptr<InputSource> inner) : m_inner(std::move(inner)) {}
+  std::optional<std::wstring> readLine() override {
+    if (m_kept) return std::exchange(m_kept, std::nullopt);
+    return m_inner->readLine();
+  }
+  bool interactive() const override { return m_inner->interactive(); }
+  std::wstring where() const override { return m_inner->where(); }
+  void keep(std::wstring line) { m_kept = std::move(line); }
+
+ private:
+  std::unique_ptr<InputSource> m_inner;
+  std::optional<std::wstring> m_kept;
+};
 
 // With printMutex held.
 void PrintLocked(LineState& s, std::wstring_view text) {
@@ -94,7 +113,7 @@ void ShowPrompt(std::wstring_view prompt) {
 void SetInputSource(std::unique_ptr<InputSource> source) {
   LineState& s = State();
   std::lock_guard lock(s.inputMutex);
-  s.source = std::move(source);
+  s.source = source ? std::make_unique<PushbackSource>(std::move(source)) : nullptr;
   std::lock_guard printLock(s.printMutex);
   s.atLineStart = true;
   s.afterAnswer = false;
@@ -110,6 +129,20 @@ bool IsInteractive() {
   LineState& s = State();
   std::lock_guard lock(s.inputMutex);
   return s.source && s.source->interactive();
+}
+
+std::optional<std::wstring> TakeLineIf(const std::function<bool(std::wstring_view line)>& wanted) {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  if (!s.source || HasFailed(s)) return std::nullopt;
+  while (true) {
+    std::optional<std::wstring> line = s.source->readLine();
+    if (!line) return std::nullopt;
+    if (IsCommentLine(Trim(*line))) continue;
+    if (wanted(*line)) return line;
+    static_cast<PushbackSource*>(s.source.get())->keep(std::move(*line));
+    return std::nullopt;
+  }
 }
 
 Answer ReadAnswer(std::wstring_view prompt) {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ void ShowPrompt(std::wstring_view prompt);
 void SetInputSource(std::unique_ptr<InputSource> source);
 InputSource* GetInputSource();
 bool IsInteractive();
+
+// Takes the next line of the input when `wanted` accepts it (comment lines
+// before it are passed over); any other line stays for the next reader. For
+// a box that answers from the script only the lines meant for it.
+std::optional<std::wstring> TakeLineIf(const std::function<bool(std::wstring_view line)>& wanted);
 
 enum class AnswerKind { Line, Cancel, End };
 struct Answer {
