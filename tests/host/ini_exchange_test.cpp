@@ -12,7 +12,7 @@
 #include "host/app_context.h"
 #include "host/settings.h"
 #include "host/settings_file.h"
-#include "host_fixture.h"
+#include "command_fixture.h"
 #include "platform/db/host_services.h"
 #include "platform/ed/editor_fixture.h"
 #include "platform/rx/utf8.h"
@@ -22,26 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class IniExchangeTest : public EditorFixture<HostTest> {
+class IniExchangeTest : public CommandTest {
  protected:
   void SetUp() override {
-    EditorFixture<HostTest>::SetUp();
-    m_dir = fs::temp_directory_path() / ("orvelle_ini_" + std::to_string(::getpid()));
-    fs::create_directories(m_dir);
-    SetSettingsFilePath(WideFromUtf8((m_dir / "settings.bin").string()));
-    acdbHostApplicationServices()->setProductLanguage(1033);
-    m_app = std::make_unique<CAppContext>();
+    CommandTest::SetUp();
     win::TakeTraces();
   }
-  void TearDown() override {
-    m_app.reset();
-    GlobalSettings.reset();
-    SetSettingsFilePath(L"");
-    fs::remove_all(m_dir);
-    EditorFixture<HostTest>::TearDown();
-  }
 
-  std::wstring Path(const char* name) { return WideFromUtf8((m_dir / name).string()); }
   void WriteFile(const char* name, const std::string& bytes) {
     std::ofstream(m_dir / name, std::ios::binary) << bytes;
   }
@@ -57,8 +44,6 @@ class IniExchangeTest : public EditorFixture<HostTest> {
     return *GlobalSettings;
   }
 
-  fs::path m_dir;
-  std::unique_ptr<CAppContext> m_app;
 };
 
 // The defaults, line by line, as a reader of the file sees them.

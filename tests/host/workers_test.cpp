@@ -1,10 +1,6 @@
 #include "host/workers.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "engine/status.h"
 #include "host/app_context.h"
 #include "host/collection.h"
@@ -12,7 +8,7 @@
 #include "host/run_mode.h"
 #include "host/settings.h"
 #include "host/settings_file.h"
-#include "host_fixture.h"
+#include "command_fixture.h"
 #include "platform/db/block_table_record.h"
 #include "platform/db/line.h"
 #include "platform/ed/editor_fixture.h"
@@ -23,43 +19,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 resbuf* HostsOwnCallback(const wchar_t*) { return nullptr; }
 
-class WorkersTest : public EditorFixture<HostTest> {
+class WorkersTest : public CommandTest {
  protected:
   void SetUp() override {
-    EditorFixture<HostTest>::SetUp();
-    m_dir = fs::temp_directory_path() / ("orvelle_workers_" + std::to_string(::getpid()));
-    fs::create_directories(m_dir);
-    SetSettingsFilePath(WideFromUtf8((m_dir / "settings.bin").string()));
-    m_app = std::make_unique<CAppContext>();
+    CommandTest::SetUp();
     win::TakeTaskDialogs();
   }
-  void TearDown() override {
-    ed::SelectAtCommandPrompt(L"");
-    m_app.reset();
-    GlobalSettings.reset();
-    RunMode = CRunMode();
-    SetSettingsFilePath(L"");
-    fs::remove_all(m_dir);
-    EditorFixture<HostTest>::TearDown();
-  }
-
-  AcDbObjectId AddLine(AcDbObjectId block, double x1, double y1, double x2, double y2) {
-    return AppendToBlock(block, new AcDbLine(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0)));
-  }
-  void AddSquare(double x, double y, double side) {
-    const AcDbObjectId ms = m_db.modelSpaceId();
-    AddLine(ms, x, y, x + side, y);
-    AddLine(ms, x + side, y, x + side, y + side);
-    AddLine(ms, x + side, y + side, x, y + side);
-    AddLine(ms, x, y + side, x, y);
-  }
-
-  fs::path m_dir;
-  std::unique_ptr<CAppContext> m_app;
 };
 
 TEST_F(WorkersTest, TheCommandLinePromptOffersItsKeywordsAndKeepsTheHostsCallback) {
@@ -133,9 +100,8 @@ TEST_F(WorkersTest, NothingCollectedLeavesTheRunStateAndAComputeWithoutLoopsShow
   EXPECT_EQ(RunState, RunStateNothing);
 
   // Input was collected, but two crossing lines enclose nothing.
-  const AcDbObjectId ms = m_db.modelSpaceId();
-  AddLine(ms, 0, 0, 2, 2);
-  AddLine(ms, 0, 2, 2, 0);
+  AddLine(0, 0, 2, 2);
+  AddLine(0, 2, 2, 0);
   ASSERT_EQ(ed::SelectAtCommandPrompt(L"ALL"), L"");
   CDivData second;
   CollectThreadProc(&second);
@@ -172,15 +138,7 @@ TEST_F(WorkersTest, ComputeAndOutputRunOnHighPriorityThreadsOfTheContext) {
   context.m_OutputThread.join();
   EXPECT_EQ(context.m_RunStatus, 0);
   EXPECT_TRUE(context.m_Loops.empty());
-  AcDbBlockTableRecord* ms = nullptr;
-  ASSERT_EQ(acdbOpenObject(ms, m_db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  AcDbBlockTableRecordIterator* it = nullptr;
-  ms->newIterator(it);
-  int entities = 0;
-  for (; !it->done(); it->step()) ++entities;
-  delete it;
-  ms->close();
-  EXPECT_EQ(entities, 8 + 2);
+  EXPECT_EQ(ModelSpaceIds().size(), 8u + 2u);
 }
 
 TEST_F(WorkersTest, ANewSelectionWipesTheRunBefore) {
