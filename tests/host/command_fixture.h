@@ -24,6 +24,7 @@
 #include "platform/ed/editor_fixture.h"
 #include "platform/ed/selection_set.h"
 #include "platform/rx/utf8.h"
+#include "support/model_space.h"
 
 class CommandTest : public EditorFixture<HostTest> {
  protected:
@@ -69,21 +70,7 @@ class CommandTest : public EditorFixture<HostTest> {
     AddLine(x, y + side, x, y);
   }
 
-  std::vector<AcDbObjectId> ModelSpaceIds() {
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(acdbOpenObject(ms, m_db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    ms->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      ids.push_back(id);
-    }
-    delete it;
-    ms->close();
-    return ids;
-  }
+  std::vector<AcDbObjectId> ModelSpaceIds() { return BlockEntityIds(m_db.modelSpaceId()); }
 
   // Erases every entity of model space (between the cases of a table).
   void EraseModelSpace() {
