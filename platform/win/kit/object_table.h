@@ -1,0 +1,21 @@
+#pragma once
+// How the kit's window classes find their C++ object from a window handle:
+// each window keeps, per window procedure of the kit, the object that
+// installed it, so a window subclassed twice by kit classes reaches both. A
+// window being created by a kit class finds its object in the creating
+// thread's creation slot on its first message.
+
+#include "platform/win/window.h"
+
+namespace win::kit {
+
+void AttachObject(HWND window, WNDPROC procedure, void* object);
+void* FindObject(HWND window, WNDPROC procedure);
+void DetachObject(HWND window, WNDPROC procedure);
+
+// The object whose window the calling thread is creating (null: none).
+void SetCreatingObject(void* object);
+void* TakeCreatingObject();
+void* PeekCreatingObject();
+
+}  // namespace win::kit
