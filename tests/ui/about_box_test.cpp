@@ -6,11 +6,11 @@
 #include "platform/ed/input_source.h"
 #include "platform/ed/task_dialog_input.h"
 #include "platform/win/window.h"
-#include "ui_fixture.h"
+#include "dialog_fixture.h"
 
 namespace {
 
-using AboutBoxTest = UiTest;
+using AboutBoxTest = DialogUiTest;
 
 TEST_F(AboutBoxTest, ShowsTheProductHostVersionAndLinksInTheHostsLanguage) {
   struct Case {
