@@ -30,10 +30,7 @@
 #include "platform/rx/utf8.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/window.h"
-#if __has_include("platform/win/kit/file_dialog.h")
 #include "platform/win/kit/file_dialog.h"
-#define ORVELLE_HAS_FILE_DIALOG 1
-#endif
 
 namespace {
 
@@ -175,7 +172,6 @@ void TraceFailedValue(int n, const std::wstring& value) {
 }
 
 bool AskExportPath(const CAppContext& context, std::wstring& path) {
-#ifdef ORVELLE_HAS_FILE_DIALOG
   // Pairs of a name and a pattern, each ended by a null, the list by another.
   const bool russian = context.m_LanguageId == RussianLanguageId;
   std::wstring filter = russian ? std::wstring(L"Файлы конфигурации (*.ini)") : std::wstring(L"Config INI Files (*.ini)");
@@ -193,11 +189,6 @@ bool AskExportPath(const CAppContext& context, std::wstring& path) {
   if (dialog.DoModal(GetActiveWindow()) != IDOK) return false;
   path = dialog.m_szFileName;
   return !path.empty();
-#else
-  (void)context;
-  (void)path;
-  return false;
-#endif
 }
 
 }  // namespace
