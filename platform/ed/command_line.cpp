@@ -30,6 +30,7 @@ struct LineState {
 
   std::recursive_mutex inputMutex;
   std::unique_ptr<InputSource> source;
+  std::optional<std::optional<std::wstring>> peeked;  // a line looked at and not yet taken
 };
 
 LineState& State() {
@@ -70,6 +71,17 @@ void InstallBuiltins(LineState& s) {
   if (s.builtinsInstalled) return;
   s.builtinsInstalled = true;
   for (auto& [verb, action] : BuiltinScriptActions()) s.actions.emplace(ToUpper(verb), std::move(action));
+}
+
+// The next line, the one looked at first (inputMutex held).
+std::optional<std::wstring> NextLine(LineState& s) {
+  if (s.peeked) {
+    std::optional<std::wstring> line = std::move(*s.peeked);
+    s.peeked.reset();
+    return line;
+  }
+  if (!s.source) return std::nullopt;
+  return s.source->readLine();
 }
 
 bool HasFailed(LineState& s) {
@@ -114,6 +126,7 @@ void SetInputSource(std::unique_ptr<InputSource> source) {
   LineState& s = State();
   std::lock_guard lock(s.inputMutex);
   s.source = source ? std::make_unique<PushbackSource>(std::move(source)) : nullptr;
+  s.peeked.reset();
   std::lock_guard printLock(s.printMutex);
   s.atLineStart = true;
   s.afterAnswer = false;
@@ -153,8 +166,8 @@ Answer ReadAnswer(std::wstring_view prompt) {
   while (true) {
     if (!shown) ShowPrompt(prompt);
     shown = true;
-    if (!s.source) return {AnswerKind::End, {}, {}};
-    std::optional<std::wstring> line = s.source->readLine();
+    if (!s.source && !s.peeked) return {AnswerKind::End, {}, {}};
+    std::optional<std::wstring> line = NextLine(s);
     if (!line) {
       Print(L"\n");
       return {AnswerKind::End, {}, {}};
@@ -177,7 +190,7 @@ Answer ReadAnswer(std::wstring_view prompt) {
     const bool cancel = IsCancelLine(text);
     {
       std::lock_guard lock(s.printMutex);
-      if (s.source->interactive()) s.atLineStart = true;
+      if (s.source && s.source->interactive()) s.atLineStart = true;
       else PrintLocked(s, std::wstring(text) + L"\n");
       if (cancel) PrintLocked(s, L"*Cancel*\n");
       s.afterAnswer = true;
@@ -185,6 +198,39 @@ Answer ReadAnswer(std::wstring_view prompt) {
     if (cancel) return {AnswerKind::Cancel, {}, {}};
     return {AnswerKind::Line, std::wstring(text), *line};
   }
+}
+
+std::optional<std::wstring> PeekLine() {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  if (!s.peeked) s.peeked = s.source ? s.source->readLine() : std::nullopt;
+  return *s.peeked;
+}
+
+void DropPeekedLine() {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  s.peeked.reset();
+}
+
+std::optional<std::wstring> ReadRawLine(std::wstring_view prompt) {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  ShowPrompt(prompt);
+  std::optional<std::wstring> line = NextLine(s);
+  std::lock_guard lock(s.printMutex);
+  if (s.source && s.source->interactive()) s.atLineStart = true;
+  s.afterAnswer = true;
+  return line;
+}
+
+bool RunScriptAction(std::wstring_view line) {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  line = Trim(line);
+  if (line.empty() || line.front() != L'!') return false;
+  RunAction(s, line);
+  return !HasFailed(s);
 }
 
 bool ReadPromptAnswer(std::wstring_view prompt, std::wstring& text, std::wstring* raw) {

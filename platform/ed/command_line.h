@@ -71,6 +71,18 @@ std::wstring ScriptFailure();
 void FailScript(std::wstring_view message);
 void ClearScriptFailure();
 
+// The next line of the input without taking it (it stays for the next read);
+// nullopt at the end of the input.
+std::optional<std::wstring> PeekLine();
+// Takes the line PeekLine showed.
+void DropPeekedLine();
+// Shows the prompt and takes the next line as it stands (no echo, no
+// actions); nullopt at the end of the input.
+std::optional<std::wstring> ReadRawLine(std::wstring_view prompt);
+// Carries out a '!' line as the prompts do; false when it failed (in a
+// script the failure is kept, see ScriptFailure).
+bool RunScriptAction(std::wstring_view line);
+
 // A '!' line's action: receives the text after the verb; returns an error
 // text, empty on success.
 using ScriptAction = std::function<std::wstring(std::wstring_view arguments)>;

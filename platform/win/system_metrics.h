@@ -3,6 +3,8 @@
 // desktop at 96 dots per inch with one monitor the size of the desktop whose
 // work area leaves a 40-pixel task bar at the bottom.
 
+#include "platform/win/gdi_font.h"
+#include "platform/win/system_colors.h"
 #include "platform/win/window.h"
 
 // GetSystemMetrics.
@@ -39,49 +41,7 @@ inline constexpr int SM_CMONITORS = 80;
 
 int GetSystemMetrics(int index);
 
-// System colours.
-inline constexpr int COLOR_SCROLLBAR = 0;
-inline constexpr int COLOR_BACKGROUND = 1;
-inline constexpr int COLOR_ACTIVECAPTION = 2;
-inline constexpr int COLOR_INACTIVECAPTION = 3;
-inline constexpr int COLOR_MENU = 4;
-inline constexpr int COLOR_WINDOW = 5;
-inline constexpr int COLOR_WINDOWFRAME = 6;
-inline constexpr int COLOR_MENUTEXT = 7;
-inline constexpr int COLOR_WINDOWTEXT = 8;
-inline constexpr int COLOR_CAPTIONTEXT = 9;
-inline constexpr int COLOR_ACTIVEBORDER = 10;
-inline constexpr int COLOR_INACTIVEBORDER = 11;
-inline constexpr int COLOR_APPWORKSPACE = 12;
-inline constexpr int COLOR_HIGHLIGHT = 13;
-inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
-inline constexpr int COLOR_BTNFACE = 15;
-inline constexpr int COLOR_3DFACE = 15;
-inline constexpr int COLOR_BTNSHADOW = 16;
-inline constexpr int COLOR_3DSHADOW = 16;
-inline constexpr int COLOR_GRAYTEXT = 17;
-inline constexpr int COLOR_BTNTEXT = 18;
-inline constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
-inline constexpr int COLOR_BTNHIGHLIGHT = 20;
-inline constexpr int COLOR_3DHIGHLIGHT = 20;
-inline constexpr int COLOR_3DDKSHADOW = 21;
-inline constexpr int COLOR_3DLIGHT = 22;
-inline constexpr int COLOR_INFOTEXT = 23;
-inline constexpr int COLOR_INFOBK = 24;
-inline constexpr int COLOR_HOTLIGHT = 26;
-inline constexpr int COLOR_GRADIENTACTIVECAPTION = 27;
-inline constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
-inline constexpr int COLOR_MENUHILIGHT = 29;
-inline constexpr int COLOR_MENUBAR = 30;
-
-// 0 for an unknown index.
-DWORD GetSysColor(int index);
-// A solid brush of the colour that belongs to the system: DeleteObject on it
-// does nothing. Null for an unknown index.
-HBRUSH GetSysColorBrush(int index);
-// A class background given as a colour index plus one (COLOR_MENU + 1), or a
-// brush: the brush to paint with.
-HBRUSH ClassBackgroundBrush(HBRUSH classBrush);
+// The system colours are in system_colors.h.
 
 // SystemParametersInfoW.
 inline constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
@@ -89,8 +49,27 @@ inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 inline constexpr UINT SPI_GETFLATMENU = 0x1022;
 inline constexpr UINT SPI_GETDROPSHADOW = 0x1024;
 // SPI_GETWORKAREA: a RECT; SPI_GETFLATMENU, SPI_GETDROPSHADOW: a BOOL (both
-// on); SPI_GETNONCLIENTMETRICS: a NONCLIENTMETRICSW (nonclient_metrics.h)
-// whose cbSize is set. FALSE for other parameters.
+// on); SPI_GETNONCLIENTMETRICS: a NONCLIENTMETRICSW whose cbSize is set (the
+// record with or without its last member). FALSE for other parameters.
+struct NONCLIENTMETRICSW {
+  UINT cbSize = sizeof(NONCLIENTMETRICSW);
+  int iBorderWidth = 0;
+  int iScrollWidth = 0;
+  int iScrollHeight = 0;
+  int iCaptionWidth = 0;
+  int iCaptionHeight = 0;
+  LOGFONTW lfCaptionFont;
+  int iSmCaptionWidth = 0;
+  int iSmCaptionHeight = 0;
+  LOGFONTW lfSmCaptionFont;
+  int iMenuWidth = 0;
+  int iMenuHeight = 0;
+  LOGFONTW lfMenuFont;
+  LOGFONTW lfStatusFont;
+  LOGFONTW lfMessageFont;
+  int iPaddedBorderWidth = 0;
+};
+
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
 // Monitors: one, the desktop.

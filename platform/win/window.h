@@ -262,6 +262,17 @@ struct PAINTSTRUCT {
   BYTE rgbReserved[32] = {};
 };
 
+// Rectangles.
+BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
+BOOL OffsetRect(RECT* rect, int dx, int dy);
+BOOL InflateRect(RECT* rect, int dx, int dy);
+BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);  // FALSE (and empty) when they do not meet
+BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);
+BOOL IsRectEmpty(const RECT* rect);
+BOOL PtInRect(const RECT* rect, POINT point);
+BOOL EqualRect(const RECT* a, const RECT* b);
+BOOL CopyRect(RECT* out, const RECT* rect);
+
 // Creation and destruction. A child's menu argument is its control id. The
 // class is one registered with RegisterClassExW (window_class.h) or a built-in
 // one (controls.h). Null on failure (unknown class, a parent of another thread,
