@@ -152,15 +152,16 @@ TEST_F(HostCommands, ConfigExportsTheSettingsAndImportsThemBack) {
   ASSERT_TRUE(fs::exists(ini)) << r.out;
   const std::string text = host_program::Read(ini);
   EXPECT_EQ(text.substr(0, 22), "[tolerance_settings]\r\n");
-  EXPECT_EQ(text.substr(text.size() - 32), "m_favorite_layer_name = Orvelle");
+  EXPECT_TRUE(text.ends_with("\r\nm_favorite_layer_name = Orvelle")) << text;
 
   // An import with another width, then a build: the polylines take it.
   host_program::Write(m_dir / "wide.ini", "[boundary_settings]\r\nm_polyline_width = 0.75\r\n");
   r = Host(Examples / "floor_plan.dxf", "ORVL_CONFIG\n\n" + (m_dir / "wide.ini").string() + "\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  r = Host(Examples / "floor_plan.dxf", "ORVL_CONFIG\nEXport\n" + ini.string() + "\n");
+  const fs::path again = m_dir / "again.ini";
+  r = Host(Examples / "floor_plan.dxf", "ORVL_CONFIG\nEXport\n" + again.string() + "\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_HAS(host_program::Read(ini), "m_polyline_width = 0.75\r\n");
+  EXPECT_HAS(host_program::Read(again), "m_polyline_width = 0.75\r\n");
 }
 
 }  // namespace
