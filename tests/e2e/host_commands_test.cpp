@@ -145,6 +145,27 @@ TEST_F(HostCommands, PickOnAnExactBoundaryAndTwiceOnOneArea) {
   EXPECT_EQ(Count(Saved()).polylines, 1u);
 }
 
+TEST_F(HostCommands, TheMainDialogSelectsComputesAndBuildsOrPicks) {
+  struct Case {
+    const char* name;
+    const char* script;
+    std::size_t polylines;
+  };
+  const Case cases[] = {
+      {"select, start, build all", "ORVL\n!click SELECT\nALL\n\n!click START!\n!click BUILD ALL\n!click EXIT\n", 6},
+      {"objects selected before the command are taken at once",
+       "!select ALL\nORVL\n!click START!\n!click BUILD ALL\n!click EXIT\n", 6},
+      {"pick point after start", "ORVL\n!click SELECT\nALL\n\n!click START!\n!click PICK POINT\n3,3\n\n!click EXIT\n", 2},
+      {"exit at once", "ORVL\n!click EXIT\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const host_program::Run r = Host(Examples / "floor_plan.dxf", c.script);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(Count(Saved()).polylines, c.polylines) << r.out;
+  }
+}
+
 TEST_F(HostCommands, ConfigExportsTheSettingsAndImportsThemBack) {
   const fs::path ini = m_dir / "exported.ini";
   host_program::Run r = Host(Examples / "floor_plan.dxf", "ORVL_CONFIG\nEX\n" + ini.string() + "\n");
