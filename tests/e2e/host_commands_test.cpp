@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -118,15 +117,23 @@ TEST_F(HostCommands, TheExampleBuildsItsFiveAreas) {
   for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], expected[i], 1e-6) << i;
 }
 
+TEST_F(HostCommands, TheAboutKeywordOpensTheAboutBoxAndThePromptGoesOn) {
+  const host_program::Run r = Host(Examples / "floor_plan.dxf", "ORVL_ALL\nabout\nALL\n\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_HAS(r.out, "[About Program] (task dialog)");
+  EXPECT_HAS(r.out, "-> Close\nSelect objects or [SEttings/ABout]:ALL");
+  EXPECT_EQ(Count(Saved()).polylines, 6u);
+}
+
 TEST_F(HostCommands, PickShowsTheAreaUnderTheCursorAndCreatesEachPickedArea) {
   const host_program::Run r = Host(Examples / "floor_plan.dxf", host_program::Read(Examples / "pick.scr"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_HAS(r.out, "Pick internal point:");
   // The left room around its column, then the column.
-  const std::regex area("- Area: ([0-9.]+)");
   std::vector<double> reported;
-  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), area); it != std::sregex_iterator(); ++it)
-    reported.push_back(std::stod((*it)[1].str()));
+  const std::string key = "- Area: ";
+  for (std::size_t at = r.out.find(key); at != std::string::npos; at = r.out.find(key, at + 1))
+    reported.push_back(std::stod(r.out.substr(at + key.size())));
   const double pi = std::numbers::pi;
   ASSERT_EQ(reported.size(), 2u) << r.out;
   EXPECT_NEAR(reported[0], 15.0 * 25 - pi * 9, 1e-5);
@@ -157,6 +164,7 @@ TEST_F(HostCommands, TheMainDialogSelectsComputesAndBuildsOrPicks) {
        "!select ALL\nORVL\n!click START!\n!click BUILD ALL\n!click EXIT\n", 6},
       {"pick point after start", "ORVL\n!click SELECT\nALL\n\n!click START!\n!click PICK POINT\n3,3\n\n!click EXIT\n", 2},
       {"exit at once", "ORVL\n!click EXIT\n", 0},
+      {"escape at the selection prompt reopens the dialog", "ORVL\n!click SELECT\n^C\n!click EXIT\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 
 #include "command_fixture.h"
 #include "engine/compute.h"
@@ -88,9 +87,10 @@ class PickLoopTest : public CommandTest, public ::testing::WithParamInterface<bo
   }
   // The area the report printed after "- Area:".
   static double ReportedArea(const std::wstring& text) {
-    std::wsmatch m;
-    EXPECT_TRUE(std::regex_search(text, m, std::wregex(L"- Area: (-?[0-9.]+)"))) << Utf8FromWide(text);
-    return m.empty() ? NAN : std::stod(m[1].str());
+    const std::wstring key = L"- Area: ";
+    const std::size_t at = text.find(key);
+    EXPECT_NE(at, std::wstring::npos) << Utf8FromWide(text);
+    return at == std::wstring::npos ? NAN : std::stod(text.substr(at + key.size()));
   }
 
   std::unique_ptr<CDivData> m_context;
@@ -214,9 +214,11 @@ TEST_P(PickPreviewTest, TheHoveredAreaIsShownAsAHatchAWideOutlineAndAThinCopy) {
   AddSquare(0, 0, 10);
   AddSquare(4, 4, 2);
   Compute();
-  std::vector<ed::TransientEntry> seen;
+  // Read while they are shown: the pick loop deletes them at its end.
+  std::vector<std::pair<int, int>> colorsAndModes;
   OnScriptLine(L"look", [&](std::wstring_view) -> std::wstring {
-    seen = ed::TransientsInViewport(2);
+    for (const ed::TransientEntry& e : ed::TransientsInViewport(2))
+      colorsAndModes.emplace_back(e.drawable->colorIndex(), e.mode);
     return L"";
   });
   const unsigned views = ed::ViewChangeCount();
@@ -224,8 +226,6 @@ TEST_P(PickPreviewTest, TheHoveredAreaIsShownAsAHatchAWideOutlineAndAThinCopy) {
   Pick({L"!hover 5,5", L"!look", L"^C"});
   // The island: its hatch, its outline and the thin copy; the outer area's
   // faint hatch comes first as the main-mode transient.
-  std::vector<std::pair<int, int>> colorsAndModes;
-  for (const ed::TransientEntry& e : seen) colorsAndModes.emplace_back(e.drawable->colorIndex(), e.mode);
   const std::vector<std::pair<int, int>> expected = {
       {4, kAcGiMain}, {2, kAcGiMain}, {10, kAcGiDirectTopmost}, {11, kAcGiDirectTopmost}};
   EXPECT_EQ(colorsAndModes, expected);
