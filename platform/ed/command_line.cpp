@@ -30,7 +30,6 @@ struct LineState {
 
   std::recursive_mutex inputMutex;
   std::unique_ptr<InputSource> source;
-  std::optional<std::optional<std::wstring>> peeked;  // a line looked at and not yet taken
 };
 
 LineState& State() {
@@ -73,13 +72,8 @@ void InstallBuiltins(LineState& s) {
   for (auto& [verb, action] : BuiltinScriptActions()) s.actions.emplace(ToUpper(verb), std::move(action));
 }
 
-// The next line, the one looked at first (inputMutex held).
+// The next line (inputMutex held).
 std::optional<std::wstring> NextLine(LineState& s) {
-  if (s.peeked) {
-    std::optional<std::wstring> line = std::move(*s.peeked);
-    s.peeked.reset();
-    return line;
-  }
   if (!s.source) return std::nullopt;
   return s.source->readLine();
 }
@@ -126,7 +120,6 @@ void SetInputSource(std::unique_ptr<InputSource> source) {
   LineState& s = State();
   std::lock_guard lock(s.inputMutex);
   s.source = source ? std::make_unique<PushbackSource>(std::move(source)) : nullptr;
-  s.peeked.reset();
   std::lock_guard printLock(s.printMutex);
   s.atLineStart = true;
   s.afterAnswer = false;
@@ -166,7 +159,7 @@ Answer ReadAnswer(std::wstring_view prompt) {
   while (true) {
     if (!shown) ShowPrompt(prompt);
     shown = true;
-    if (!s.source && !s.peeked) return {AnswerKind::End, {}, {}};
+    if (!s.source) return {AnswerKind::End, {}, {}};
     std::optional<std::wstring> line = NextLine(s);
     if (!line) {
       Print(L"\n");
@@ -198,19 +191,6 @@ Answer ReadAnswer(std::wstring_view prompt) {
     if (cancel) return {AnswerKind::Cancel, {}, {}};
     return {AnswerKind::Line, std::wstring(text), *line};
   }
-}
-
-std::optional<std::wstring> PeekLine() {
-  LineState& s = State();
-  std::lock_guard input(s.inputMutex);
-  if (!s.peeked) s.peeked = s.source ? s.source->readLine() : std::nullopt;
-  return *s.peeked;
-}
-
-void DropPeekedLine() {
-  LineState& s = State();
-  std::lock_guard input(s.inputMutex);
-  s.peeked.reset();
 }
 
 std::optional<std::wstring> ReadRawLine(std::wstring_view prompt) {

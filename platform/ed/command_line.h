@@ -71,11 +71,6 @@ std::wstring ScriptFailure();
 void FailScript(std::wstring_view message);
 void ClearScriptFailure();
 
-// The next line of the input without taking it (it stays for the next read);
-// nullopt at the end of the input.
-std::optional<std::wstring> PeekLine();
-// Takes the line PeekLine showed.
-void DropPeekedLine();
 // Shows the prompt and takes the next line as it stands (no echo, no
 // actions); nullopt at the end of the input.
 std::optional<std::wstring> ReadRawLine(std::wstring_view prompt);

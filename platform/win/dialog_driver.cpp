@@ -89,8 +89,6 @@ bool PumpUntil(HWND dialog, const std::function<bool()>& ready, int limitMs) {
   return true;
 }
 
-int g_waitLimitMs = 10000;
-
 // The dialog a '!' line acts on, or an error.
 HWND Dialog(const wchar_t* verb, std::wstring& error) {
   HWND dialog = win::ActiveDialog();
@@ -108,7 +106,7 @@ HWND Usable(const wchar_t* verb, std::wstring_view label, std::wstring& error) {
     return nullptr;
   }
   // A user waits until the control can be used (a run enables it when done).
-  if (!PumpUntil(dialog, [&] { return IsWindowVisible(control) && IsWindowEnabled(control); }, g_waitLimitMs)) {
+  if (!PumpUntil(dialog, [&] { return IsWindowVisible(control) && IsWindowEnabled(control); }, WaitLimitMs())) {
     error = std::wstring(L"!") + verb + L": the control " + std::wstring(label) + L" of \"" +
             win::WindowText(dialog) + L"\" is " + (IsWindow(control) && !IsWindowVisible(control) ? L"hidden" : L"disabled") +
             L" and stays so.";
@@ -247,14 +245,9 @@ bool DriveDialogFromInput(bool& failed) {
     ed::RunScriptAction(text.front() == L'!' ? std::wstring(text) : L"!" + std::wstring(text));
     return true;
   }
-  const std::optional<std::wstring> line = ed::PeekLine();
+  // Comment lines are passed over; a line for a prompt stays for it.
+  const std::optional<std::wstring> line = ed::TakeLineIf(IsScreenLine);
   if (!line) return false;
-  if (ed::IsCommentLine(*line)) {
-    ed::DropPeekedLine();
-    return true;
-  }
-  if (!IsScreenLine(*line)) return false;
-  ed::DropPeekedLine();
   if (!ed::RunScriptAction(*line)) failed = true;
   return true;
 }

@@ -942,7 +942,11 @@ std::size_t LiveWindowCount() {
 namespace win::kit {
 namespace {
 thread_local void* g_creating = nullptr;
+thread_local void* g_next = nullptr;
 }
+
+void SetNextObject(void* object) { g_next = object; }
+void* TakeNextObject() { return std::exchange(g_next, nullptr); }
 
 void AttachObject(HWND window, WNDPROC procedure, void* object) {
   Lock lock(Windows().mutex);

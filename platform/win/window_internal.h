@@ -161,6 +161,9 @@ RECT FrameOf(HWND window);
 // when that thread has none or has ended).
 ThreadQueue& CurrentQueue();
 std::shared_ptr<ThreadQueue> QueueOf(std::thread::id thread);
+// The wait limit of SetDialogWaitTimes, in milliseconds.
+int WaitLimitMs();
+
 // Carries out every message sent to the calling thread so far.
 void ServeSentMessages(ThreadQueue& queue);
 // Marks the window (and its descendants) as needing paint.

@@ -13,6 +13,12 @@ void AttachObject(HWND window, WNDPROC procedure, void* object);
 void* FindObject(HWND window, WNDPROC procedure);
 void DetachObject(HWND window, WNDPROC procedure);
 
+// Two objects of one kit class on one window share its window procedure: the
+// upper one names the lower one here before it passes a message down, and
+// the procedure takes it instead of the table's (upper) object.
+void SetNextObject(void* object);
+void* TakeNextObject();
+
 // The object whose window the calling thread is creating (null: none).
 void SetCreatingObject(void* object);
 void* TakeCreatingObject();

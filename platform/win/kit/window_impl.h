@@ -70,28 +70,43 @@ inline constexpr DWORD WINSTATE_DESTROYED = 0x00000001;
 namespace win::kit {
 
 // Puts `procedure` (of `object`) in front of the window's procedure; false
-// when the window does not exist.
-inline bool Subclass(HWND window, WNDPROC procedure, void* object, WNDPROC& super) {
+// when the window does not exist. `below` is the object of the same
+// procedure that the window had before (subclassed twice by one kit class).
+inline bool Subclass(HWND window, WNDPROC procedure, void* object, WNDPROC& super, void*& below) {
   if (!::IsWindow(window)) return false;
+  void* previous = FindObject(window, procedure);
   AttachObject(window, procedure, object);
   const auto old = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
   if (!old) {
-    DetachObject(window, procedure);
+    if (previous) AttachObject(window, procedure, previous);
+    else DetachObject(window, procedure);
     return false;
   }
   super = old;
+  below = old == procedure ? previous : nullptr;
   return true;
 }
 
 // Gives the window its earlier procedure back; with force even when another
 // procedure has subclassed it since (the object is let go either way).
-inline bool Unsubclass(HWND window, WNDPROC procedure, WNDPROC& super, bool force) {
+inline bool Unsubclass(HWND window, WNDPROC procedure, void* object, WNDPROC& super, void*& below, bool force) {
   const auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
-  if (current != procedure && !force) return false;
-  if (current == procedure) ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
-  DetachObject(window, procedure);
+  const bool onTop = current == procedure && FindObject(window, procedure) == object;
+  if (!onTop && !force) return false;
+  if (onTop) ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+  if (FindObject(window, procedure) == object) {
+    if (below) AttachObject(window, procedure, below);
+    else DetachObject(window, procedure);
+  }
   super = ::DefWindowProcW;
+  below = nullptr;
   return true;
+}
+
+// The object a kit procedure carries a message to.
+inline void* ObjectFor(HWND window, WNDPROC procedure) {
+  if (void* next = TakeNextObject()) return next;
+  return FindObject(window, procedure);
 }
 
 }  // namespace win::kit
@@ -176,6 +191,7 @@ template <class TBase = CWindow, class TWinTraits = CControlWinTraits>
 class CWindowImplBaseT : public CWindowImplRoot<TBase> {
  public:
   WNDPROC m_pfnSuperWindowProc = ::DefWindowProcW;
+  void* m_pSuperObject = nullptr;  // the object below of the same procedure
 
   static DWORD GetWndStyle(DWORD style) { return TWinTraits::GetWndStyle(style); }
   static DWORD GetWndExStyle(DWORD exStyle) { return TWinTraits::GetWndExStyle(exStyle); }
@@ -199,7 +215,7 @@ class CWindowImplBaseT : public CWindowImplRoot<TBase> {
   }
 
   static LRESULT WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<CWindowImplBaseT*>(win::kit::FindObject(hWnd, WindowProc));
+    auto* self = static_cast<CWindowImplBaseT*>(win::kit::ObjectFor(hWnd, WindowProc));
     if (!self) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
     MSG msg{hWnd, uMsg, wParam, lParam, 0, {}};
     const MSG* oldMsg = self->m_pCurrentMsg;
@@ -244,7 +260,8 @@ class CWindowImplBaseT : public CWindowImplRoot<TBase> {
   BOOL DestroyWindow() { return ::DestroyWindow(this->m_hWnd); }
 
   BOOL SubclassWindow(HWND window) {
-    if (this->m_hWnd || !win::kit::Subclass(window, WindowProc, this, m_pfnSuperWindowProc)) return FALSE;
+    if (this->m_hWnd || !win::kit::Subclass(window, WindowProc, this, m_pfnSuperWindowProc, m_pSuperObject))
+      return FALSE;
     this->m_hWnd = window;
     return TRUE;
   }
@@ -252,7 +269,9 @@ class CWindowImplBaseT : public CWindowImplRoot<TBase> {
   // Gives the window its procedure back; with force even when another
   // procedure has subclassed it since. Null when it cannot.
   HWND UnsubclassWindow(BOOL force = FALSE) {
-    if (!this->m_hWnd || !win::kit::Unsubclass(this->m_hWnd, WindowProc, m_pfnSuperWindowProc, force)) return nullptr;
+    if (!this->m_hWnd ||
+        !win::kit::Unsubclass(this->m_hWnd, WindowProc, this, m_pfnSuperWindowProc, m_pSuperObject, force))
+      return nullptr;
     HWND window = this->m_hWnd;
     this->m_hWnd = nullptr;
     return window;
@@ -263,6 +282,7 @@ class CWindowImplBaseT : public CWindowImplRoot<TBase> {
     return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : 0;
   }
   LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_pSuperObject) win::kit::SetNextObject(m_pSuperObject);
     return ::CallWindowProcW(m_pfnSuperWindowProc, this->m_hWnd, uMsg, wParam, lParam);
   }
 };
@@ -298,6 +318,7 @@ class CContainedWindowT : public TBase {
   const MSG* m_pCurrentMsg = nullptr;
   const wchar_t* m_lpszClassName = nullptr;
   WNDPROC m_pfnSuperWindowProc = ::DefWindowProcW;
+  void* m_pSuperObject = nullptr;
 
   explicit CContainedWindowT(const wchar_t* className = nullptr, CMessageMap* object = nullptr, DWORD msgMapID = 0)
       : m_pObject(object), m_dwMsgMapID(msgMapID), m_lpszClassName(className) {}
@@ -318,7 +339,7 @@ class CContainedWindowT : public TBase {
   }
 
   static LRESULT WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<CContainedWindowT*>(win::kit::FindObject(hWnd, WindowProc));
+    auto* self = static_cast<CContainedWindowT*>(win::kit::ObjectFor(hWnd, WindowProc));
     if (!self) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
     MSG msg{hWnd, uMsg, wParam, lParam, 0, {}};
     const MSG* oldMsg = self->m_pCurrentMsg;
@@ -373,7 +394,8 @@ class CContainedWindowT : public TBase {
   }
 
   BOOL SubclassWindow(HWND window) {
-    if (this->m_hWnd || !win::kit::Subclass(window, WindowProc, this, m_pfnSuperWindowProc)) return FALSE;
+    if (this->m_hWnd || !win::kit::Subclass(window, WindowProc, this, m_pfnSuperWindowProc, m_pSuperObject))
+      return FALSE;
     this->m_hWnd = window;
     return TRUE;
   }
@@ -381,7 +403,9 @@ class CContainedWindowT : public TBase {
   // Gives the window its procedure back; with force even when another
   // procedure has subclassed it since. Null when it cannot.
   HWND UnsubclassWindow(BOOL force = FALSE) {
-    if (!this->m_hWnd || !win::kit::Unsubclass(this->m_hWnd, WindowProc, m_pfnSuperWindowProc, force)) return nullptr;
+    if (!this->m_hWnd ||
+        !win::kit::Unsubclass(this->m_hWnd, WindowProc, this, m_pfnSuperWindowProc, m_pSuperObject, force))
+      return nullptr;
     HWND window = this->m_hWnd;
     this->m_hWnd = nullptr;
     return window;
@@ -392,6 +416,7 @@ class CContainedWindowT : public TBase {
     return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : 0;
   }
   LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_pSuperObject) win::kit::SetNextObject(m_pSuperObject);
     return ::CallWindowProcW(m_pfnSuperWindowProc, this->m_hWnd, uMsg, wParam, lParam);
   }
 };
