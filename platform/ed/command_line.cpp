@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/ed/builtin_actions.h"
 #include "platform/ed/script_line.h"
@@ -29,13 +30,30 @@ struct LineState {
 
   std::recursive_mutex inputMutex;
   std::unique_ptr<InputSource> source;
-  std::optional<std::optional<std::wstring>> peeked;  // a line looked at and not yet taken
 };
 
 LineState& State() {
   static LineState s;
   return s;
 }
+
+// Every source is read through one that can keep a line back for the next
+// reader (TakeLineIf).
+class PushbackSource : public InputSource {
+ public:
+  explicit PushbackSource(std::unique_ptr<InputSource> inner) : m_inner(std::move(inner)) {}
+  std::optional<std::wstring> readLine() override {
+    if (m_kept) return std::exchange(m_kept, std::nullopt);
+    return m_inner->readLine();
+  }
+  bool interactive() const override { return m_inner->interactive(); }
+  std::wstring where() const override { return m_inner->where(); }
+  void keep(std::wstring line) { m_kept = std::move(line); }
+
+ private:
+  std::unique_ptr<InputSource> m_inner;
+  std::optional<std::wstring> m_kept;
+};
 
 // With printMutex held.
 void PrintLocked(LineState& s, std::wstring_view text) {
@@ -54,13 +72,8 @@ void InstallBuiltins(LineState& s) {
   for (auto& [verb, action] : BuiltinScriptActions()) s.actions.emplace(ToUpper(verb), std::move(action));
 }
 
-// The next line, the one looked at first (inputMutex held).
+// The next line (inputMutex held).
 std::optional<std::wstring> NextLine(LineState& s) {
-  if (s.peeked) {
-    std::optional<std::wstring> line = std::move(*s.peeked);
-    s.peeked.reset();
-    return line;
-  }
   if (!s.source) return std::nullopt;
   return s.source->readLine();
 }
@@ -106,8 +119,7 @@ void ShowPrompt(std::wstring_view prompt) {
 void SetInputSource(std::unique_ptr<InputSource> source) {
   LineState& s = State();
   std::lock_guard lock(s.inputMutex);
-  s.source = std::move(source);
-  s.peeked.reset();
+  s.source = source ? std::make_unique<PushbackSource>(std::move(source)) : nullptr;
   std::lock_guard printLock(s.printMutex);
   s.atLineStart = true;
   s.afterAnswer = false;
@@ -125,6 +137,20 @@ bool IsInteractive() {
   return s.source && s.source->interactive();
 }
 
+std::optional<std::wstring> TakeLineIf(const std::function<bool(std::wstring_view line)>& wanted) {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  if (!s.source || HasFailed(s)) return std::nullopt;
+  while (true) {
+    std::optional<std::wstring> line = s.source->readLine();
+    if (!line) return std::nullopt;
+    if (IsCommentLine(Trim(*line))) continue;
+    if (wanted(*line)) return line;
+    static_cast<PushbackSource*>(s.source.get())->keep(std::move(*line));
+    return std::nullopt;
+  }
+}
+
 Answer ReadAnswer(std::wstring_view prompt) {
   LineState& s = State();
   std::lock_guard input(s.inputMutex);
@@ -133,7 +159,7 @@ Answer ReadAnswer(std::wstring_view prompt) {
   while (true) {
     if (!shown) ShowPrompt(prompt);
     shown = true;
-    if (!s.source && !s.peeked) return {AnswerKind::End, {}, {}};
+    if (!s.source) return {AnswerKind::End, {}, {}};
     std::optional<std::wstring> line = NextLine(s);
     if (!line) {
       Print(L"\n");
@@ -165,19 +191,6 @@ Answer ReadAnswer(std::wstring_view prompt) {
     if (cancel) return {AnswerKind::Cancel, {}, {}};
     return {AnswerKind::Line, std::wstring(text), *line};
   }
-}
-
-std::optional<std::wstring> PeekLine() {
-  LineState& s = State();
-  std::lock_guard input(s.inputMutex);
-  if (!s.peeked) s.peeked = s.source ? s.source->readLine() : std::nullopt;
-  return *s.peeked;
-}
-
-void DropPeekedLine() {
-  LineState& s = State();
-  std::lock_guard input(s.inputMutex);
-  s.peeked.reset();
 }
 
 std::optional<std::wstring> ReadRawLine(std::wstring_view prompt) {

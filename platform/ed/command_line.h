@@ -38,6 +38,11 @@ void SetInputSource(std::unique_ptr<InputSource> source);
 InputSource* GetInputSource();
 bool IsInteractive();
 
+// Takes the next line of the input when `wanted` accepts it (comment lines
+// before it are passed over); any other line stays for the next reader. For
+// a box that answers from the script only the lines meant for it.
+std::optional<std::wstring> TakeLineIf(const std::function<bool(std::wstring_view line)>& wanted);
+
 enum class AnswerKind { Line, Cancel, End };
 struct Answer {
   AnswerKind kind = AnswerKind::End;
@@ -66,11 +71,6 @@ std::wstring ScriptFailure();
 void FailScript(std::wstring_view message);
 void ClearScriptFailure();
 
-// The next line of the input without taking it (it stays for the next read);
-// nullopt at the end of the input.
-std::optional<std::wstring> PeekLine();
-// Takes the line PeekLine showed.
-void DropPeekedLine();
 // Shows the prompt and takes the next line as it stands (no echo, no
 // actions); nullopt at the end of the input.
 std::optional<std::wstring> ReadRawLine(std::wstring_view prompt);

@@ -245,14 +245,9 @@ bool DriveDialogFromInput(bool& failed) {
     ed::RunScriptAction(text.front() == L'!' ? std::wstring(text) : L"!" + std::wstring(text));
     return true;
   }
-  const std::optional<std::wstring> line = ed::PeekLine();
+  // Comment lines are passed over; a line for a prompt stays for it.
+  const std::optional<std::wstring> line = ed::TakeLineIf(IsScreenLine);
   if (!line) return false;
-  if (ed::IsCommentLine(*line)) {
-    ed::DropPeekedLine();
-    return true;
-  }
-  if (!IsScreenLine(*line)) return false;
-  ed::DropPeekedLine();
   if (!ed::RunScriptAction(*line)) failed = true;
   return true;
 }
