@@ -4,14 +4,14 @@
 #include <boost/thread/thread.hpp>
 
 #include "engine/cancellation.h"
-#include "host/module_instance.h"
+#include "platform/win/kit/module.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kit/window.h"
 
 CLogoAnimation::CLogoAnimation() {
   for (int i = 0; i < LogoFrameCount; ++i) {
     auto frame = std::make_unique<GResource>();
-    frame->Load(LogoFirstFrameId + i, ModuleInstance);
+    frame->Load(LogoFirstFrameId + i, _Module.GetResourceInstance());
     m_Frames.push_back(std::move(frame));
   }
   m_FrameCursor = m_Frames.begin();

@@ -5,7 +5,7 @@
 #include "engine/cancellation.h"
 #include "host/app_context.h"
 #include "host/messages.h"
-#include "host/module_instance.h"
+#include "platform/win/kit/module.h"
 #include "host/processing_context.h"
 #include "host/workers.h"
 #include "platform/win/debug_output.h"
@@ -61,8 +61,8 @@ boost::thread& StartOutput() {
 }  // namespace
 
 CMainDlg::CMainDlg() {
-  m_SkinImage.Load(SkinStripId, ModuleInstance);
-  m_AccentSkinImage.Load(AccentSkinStripId, ModuleInstance);
+  m_SkinImage.Load(SkinStripId, _Module.GetResourceInstance());
+  m_AccentSkinImage.Load(AccentSkinStripId, _Module.GetResourceInstance());
 }
 
 CMainDlg::~CMainDlg() {
@@ -98,9 +98,9 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
 
   for (HICON* icon : {&m_BigIcon, &m_SmallIcon})
     if (*icon) DestroyIcon(*icon);
-  m_BigIcon = static_cast<HICON>(LoadImageW(ModuleInstance, MAKEINTRESOURCEW(128), IMAGE_ICON,
+  m_BigIcon = static_cast<HICON>(LoadImageW(_Module.GetResourceInstance(), MAKEINTRESOURCEW(128), IMAGE_ICON,
                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-  m_SmallIcon = static_cast<HICON>(LoadImageW(ModuleInstance, MAKEINTRESOURCEW(128), IMAGE_ICON,
+  m_SmallIcon = static_cast<HICON>(LoadImageW(_Module.GetResourceInstance(), MAKEINTRESOURCEW(128), IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   SetIcon(m_BigIcon, TRUE);
   SetIcon(m_SmallIcon, FALSE);
@@ -140,6 +140,11 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   m_BandBackground = RenderGradientBackground(client.right, m_BandHeight);
   m_AnimBackground = CopyBitmapPart(*m_BandBackground, m_AnimRect.left, m_AnimRect.top - bandTop,
                                     m_AnimRect.right - m_AnimRect.left, m_AnimRect.bottom - m_AnimRect.top);
+
+  // A label painted before the band existed holds a copy of a background
+  // that was not drawn yet.
+  for (CThemedLabelCtrl* label : {&m_SelectionTitle, &m_ResultLabel, &m_TimeLabel, &m_StatusTitle, &m_StatusLabel})
+    label->DropBackground();
 
   if (m_Skin) DeleteObject(m_Skin);
   if (m_AccentSkin) DeleteObject(m_AccentSkin);

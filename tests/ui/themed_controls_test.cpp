@@ -13,6 +13,7 @@
 #include "platform/win/dialog_template.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kit/dialog_impl.h"
+#include "platform/win/kit/module.h"
 #include "ui/background_painting.h"
 #include "ui/skin_images.h"
 #include "ui/themed_controls.h"
@@ -27,13 +28,13 @@ constexpr int EditId = 13;
 
 constexpr win::DialogItem kItems[] = {
     {ButtonId, win::kButtonClass, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, {4, 4, 60, 20}, L""},
-    {LabelId, win::kStaticClass, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, {4, 30, 3000, 10}, L""},
+    {LabelId, win::kStaticClass, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, {4, 30, 3600, 10}, L""},
     {CheckId, win::kButtonClass, WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, {4, 44, 60, 10}, L"Check"},
     {EditId, win::kEditClass, WS_CHILD | WS_VISIBLE, 0, {70, 44, 60, 12}, L""},
 };
 constexpr win::DialogTemplate kTestDialog{
     .style = WS_POPUP | WS_CAPTION | DS_SETFONT,
-    .rect = {0, 0, 3010, 60},
+    .rect = {0, 0, 3610, 60},
     .font = {L"MS Shell Dlg", 8},
     .items = kItems,
 };
@@ -273,7 +274,7 @@ TEST(BevelFrame, EdgesLandOnTheirPixels) {
 
 TEST(SkinImages, ResourcesLoadAndMissingOnesLeaveTheHolderEmpty) {
   GResource skin;
-  ASSERT_TRUE(skin.Load(SkinStripId, nullptr));
+  ASSERT_TRUE(skin.Load(SkinStripId, _Module.GetResourceInstance()));
   EXPECT_EQ(skin.m_pBitmap->GetWidth(), 850u);
   EXPECT_EQ(skin.m_pBitmap->GetHeight(), 54u);
   const HBITMAP bitmap = MakeSkinBitmap(skin);
@@ -283,15 +284,15 @@ TEST(SkinImages, ResourcesLoadAndMissingOnesLeaveTheHolderEmpty) {
   DeleteObject(bitmap);
   for (int id = LogoFirstFrameId; id < LogoFirstFrameId + LogoFrameCount; ++id) {
     GResource frame;
-    ASSERT_TRUE(frame.Load(id, nullptr)) << id;
+    ASSERT_TRUE(frame.Load(id, _Module.GetResourceInstance())) << id;
     EXPECT_EQ(frame.m_pBitmap->GetWidth(), 103u);
   }
   GResource missing;
-  EXPECT_FALSE(missing.Load(9999, nullptr));
+  EXPECT_FALSE(missing.Load(9999, _Module.GetResourceInstance()));
   EXPECT_EQ(missing.m_pBitmap, nullptr);
   EXPECT_EQ(MakeSkinBitmap(missing), nullptr);
   // A holder loaded again after a failure is usable again.
-  EXPECT_TRUE(missing.Load(AccentSkinStripId, nullptr));
+  EXPECT_TRUE(missing.Load(AccentSkinStripId, _Module.GetResourceInstance()));
 }
 
 }  // namespace
