@@ -125,6 +125,16 @@ TEST_F(HostCommands, TheAboutKeywordOpensTheAboutBoxAndThePromptGoesOn) {
   EXPECT_EQ(Count(Saved()).polylines, 6u);
 }
 
+TEST_F(HostCommands, SettingsChangedFromTheSelectionPromptTakeEffectInTheSameRun) {
+  const host_program::Run r = Host(Examples / "floor_plan.dxf",
+                                   "ORVL_ALL\nSE\n!click Generate solid filled shape\n!tick 2\n!click APPLY\n"
+                                   "!click CLOSE\nALL\n\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const Drawing after = Count(Saved());
+  EXPECT_EQ(after.hatches, 5u);
+  EXPECT_EQ(after.polylines, 0u);
+}
+
 TEST_F(HostCommands, PickShowsTheAreaUnderTheCursorAndCreatesEachPickedArea) {
   const host_program::Run r = Host(Examples / "floor_plan.dxf", host_program::Read(Examples / "pick.scr"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
