@@ -24,11 +24,8 @@
 #include "platform/win/debug_output.h"
 #include "platform/win/thread_priority.h"
 #include "platform/win/window.h"
-#if __has_include("ui/about_box.h") && __has_include("ui/settings_dialog.h")
 #include "ui/about_box.h"
 #include "ui/settings_dialog.h"
-#define ORVELLE_HAS_DIALOGS 1
-#endif
 
 namespace {
 
@@ -162,15 +159,11 @@ int SelectObjects(CDivData& context) {
 
 resbuf* OnSelectionKeyword(const wchar_t* keyword) {
   const std::wstring answer = keyword ? keyword : L"";
-#ifdef ORVELLE_HAS_DIALOGS
   if (boost::algorithm::iequals(answer, GlobalKeywordSettings)) {
     CSettingsDlg dialog;
     dialog.DoModal(adsw_acadMainWnd());
   } else if (boost::algorithm::iequals(answer, GlobalKeywordAbout)) {
     ShowAboutBox(adsw_acadMainWnd());
   }
-#else
-  (void)answer;
-#endif
   return nullptr;
 }

@@ -141,6 +141,11 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   m_AnimBackground = CopyBitmapPart(*m_BandBackground, m_AnimRect.left, m_AnimRect.top - bandTop,
                                     m_AnimRect.right - m_AnimRect.left, m_AnimRect.bottom - m_AnimRect.top);
 
+  // A label painted before the band existed holds a copy of a background
+  // that was not drawn yet.
+  for (CThemedLabelCtrl* label : {&m_SelectionTitle, &m_ResultLabel, &m_TimeLabel, &m_StatusTitle, &m_StatusLabel})
+    label->DropBackground();
+
   if (m_Skin) DeleteObject(m_Skin);
   if (m_AccentSkin) DeleteObject(m_AccentSkin);
   m_Skin = MakeSkinBitmap(m_SkinImage);

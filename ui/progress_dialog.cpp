@@ -62,6 +62,9 @@ LRESULT CDataDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   m_Background = RenderGradientBackground(client.right, client.bottom);
   m_AnimBackground = CopyBitmapPart(*m_Background, m_AnimRect.left, m_AnimRect.top,
                                     m_AnimRect.right - m_AnimRect.left, m_AnimRect.bottom - m_AnimRect.top);
+  // A label painted before the background existed holds a copy of a
+  // background that was not drawn yet.
+  for (CThemedLabelCtrl* label : {&m_TitleLabel, &m_StatusLabel, &m_TimeLabel}) label->DropBackground();
   const HDC dc = GetDC();
   DrawBackground(dc);
   ReleaseDC(dc);

@@ -142,6 +142,7 @@ bool Take(MSG* msg, HWND window, UINT low, UINT high, bool remove) {
 void Idle(ThreadQueue& q) {
   using Clock = std::chrono::steady_clock;
   const auto idleStart = Clock::now();
+  const bool interactive = ed::IsInteractive();
   while (true) {
     if (!ed::ScriptFailure().empty()) {
       std::lock_guard lock(q.mutex);
@@ -153,7 +154,9 @@ void Idle(ThreadQueue& q) {
       std::unique_lock lock(q.mutex);
       if (!q.posted.empty() || !q.sent.empty() || q.quit) return;
       lastActivity = std::max(q.lastArrival, idleStart);
-      const auto quietEnd = lastActivity + std::chrono::milliseconds(g_quietMs.load());
+      // A person is asked only once the dialog has settled for a while.
+      const int quiet = interactive ? g_quietMs.load() * 10 : g_quietMs.load();
+      const auto quietEnd = lastActivity + std::chrono::milliseconds(quiet);
       if (Clock::now() < quietEnd) {
         q.arrived.wait_until(lock, quietEnd);
         continue;

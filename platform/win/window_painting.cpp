@@ -182,6 +182,10 @@ void PaintTree(HWND window) {
   {
     Lock lock(Windows().mutex);
     if (!Alive(window)) return;
+    // A window is painted only while it shows: a dialog's controls get no
+    // paint before the dialog itself is shown.
+    for (HWND a = window; a; a = (a->style & WS_CHILD) ? a->parent : nullptr)
+      if (!(a->style & WS_VISIBLE)) return;
     CollectInvalid(window, order);
   }
   for (HWND w : order) {
@@ -310,7 +314,9 @@ bool SaveWindowPicture(HWND window, const std::wstring& path, std::wstring& erro
       return false;
     }
     const int w = cairo_image_surface_get_width(window->surface), h = cairo_image_surface_get_height(window->surface);
-    picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    // A screen has no alpha: what a window holds shows as its colour
+    // channels over black, as a 32-bit bitmap copied to the screen does.
+    picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_surface(cr, window->surface, 0, 0);
     cairo_paint(cr);

@@ -8,6 +8,9 @@
 #include "host/processing_context.h"
 #include "held_box.h"
 #include "modal_runner.h"
+#include <cairo.h>
+
+#include "platform/ed/command_line.h"
 #include "platform/win/input.h"
 #include "platform/win/shell_execute.h"
 #include "ui/main_dialog.h"
@@ -51,6 +54,12 @@ class MainDialogTest : public UiTest {
             ItemEnabled(d, IDC_MAIN_BUILD_ALL)};
   }
   static std::wstring Text(MessageId id) { return GetMessageText(id); }
+  static RECT ChildRect(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
 };
 
 TEST_F(MainDialogTest, EachRunStatusOpensWithItsState) {
@@ -232,6 +241,43 @@ TEST_F(MainDialogTest, OpensCentredFirstAndThenWhereTheLastDialogClosed) {
   EXPECT_EQ(second.top, 30);
   PostClick(window, IDC_MAIN_EXIT);
   EXPECT_EQ(runner.Result(), 2);
+}
+
+TEST_F(MainDialogTest, LabelsShowTheBandUnderThem) {
+  CDivData context;
+  CMainDlg dialog;
+  const std::string picture = (m_dir / "main.png").string();
+  // The picture is taken by the dialog's own thread once it has painted.
+  ed::SetInputSource(ed::ScriptFromLines({L"!png " + WideFromUtf8(picture), L"!click EXIT"}));
+  RECT title{};
+  POINT origin{};
+  {
+    ModalRunner runner(dialog);
+    const HWND window = runner.Window();
+    ASSERT_NE(window, nullptr);
+    title = ChildRect(window, IDC_MAIN_STATUS_TITLE);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    ClientToScreen(window, &origin);
+    origin.x -= frame.left;
+    origin.y -= frame.top;
+    EXPECT_EQ(runner.Result(), 2);
+  }
+  ed::SetInputSource(nullptr);
+  cairo_surface_t* image = cairo_image_surface_create_from_png(picture.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  auto pixel = [&](int x, int y) {
+    const unsigned char* p = cairo_image_surface_get_data(image) + (origin.y + y) * cairo_image_surface_get_stride(image) +
+                             (origin.x + x) * 4;
+    return std::array<int, 3>{p[2], p[1], p[0]};
+  };
+  // The right end of the "Status:" label holds no text: it must be the band,
+  // as the band just beside the label is.
+  const int y = (title.top + title.bottom) / 2;
+  const auto inside = pixel(title.right - 2, y);
+  const auto beside = pixel(title.right + 2, y);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(inside[c], beside[c], 6) << c;
+  cairo_surface_destroy(image);
 }
 
 }  // namespace

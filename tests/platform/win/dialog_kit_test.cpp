@@ -11,7 +11,9 @@
 #include "platform/ed/command_line.h"
 #include "platform/ed/input_source.h"
 #include "platform/win/dialog_template.h"
+#include "platform/win/dialog_driver.h"
 #include "platform/win/kit/kit.h"
+#include "platform/win/terminal.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ class CTestDialog : public CDialogImpl<CTestDialog> {
   bool aliveAfterEnd = false;
   std::function<void(CTestDialog&)> onInit;
   std::function<void(CTestDialog&)> onTimer;
+  std::function<void(CTestDialog&)> onApply;
 
   BEGIN_MSG_MAP(CTestDialog)
     MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
@@ -74,6 +77,7 @@ class CTestDialog : public CDialogImpl<CTestDialog> {
     COMMAND_ID_HANDLER(kOk, OnOk)
     COMMAND_ID_HANDLER(kCancel, OnCancel)
     COMMAND_ID_HANDLER(kNested, OnNested)
+    COMMAND_ID_HANDLER(kApply, OnApply)
     REFLECT_NOTIFICATIONS()
   END_MSG_MAP()
 
@@ -86,6 +90,11 @@ class CTestDialog : public CDialogImpl<CTestDialog> {
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
     log.push_back(L"close");
     handled = FALSE;  // the dialog manager turns it into IDCANCEL
+    return 0;
+  }
+  LRESULT OnApply(WORD, WORD, HWND, BOOL& handled) {
+    if (onApply) onApply(*this);
+    handled = FALSE;  // the button hears of it too, by reflection
     return 0;
   }
   LRESULT OnTimer(UINT, WPARAM, LPARAM, BOOL&) {
@@ -247,6 +256,28 @@ TEST_F(DialogKit, TypedTextAndCaretReachTheEdit) {
   EXPECT_EQ(win::TimerCount(), 0u);  // the dialog's timer went with it
 }
 
+// A dialog opened from a dialog takes the keyboard; when it closes, the
+// first one is active again with the focus where it was.
+TEST_F(DialogKit, NestedModalDialogTakesTheKeysAndGivesThemBack) {
+  CTestDialog outer;
+  INT_PTR innerResult = 0;
+  HWND focusAfter = nullptr, applyButton = nullptr;
+  bool outerDisabled = false;
+  outer.onApply = [&](CTestDialog& d) {
+    CTestDialog inner;
+    inner.onInit = [&](CTestDialog&) { outerDisabled = !d.IsWindowEnabled(); };
+    innerResult = inner.DoModal(d);
+    focusAfter = GetFocus();
+    applyButton = d.GetDlgItem(kApply);
+  };
+  Script({L"!click APPLY", L"!key ESCAPE", L"!key ESCAPE"});
+  EXPECT_EQ(outer.DoModal(), kCancel);
+  EXPECT_EQ(innerResult, kCancel);
+  EXPECT_TRUE(outerDisabled);
+  EXPECT_EQ(focusAfter, applyButton);
+  EXPECT_EQ(ed::ScriptFailure(), L"");
+}
+
 // A dialog whose script has no answer for it, with nothing else to end it,
 // fails the script and is cancelled instead of hanging.
 TEST_F(DialogKit, ADialogTheScriptLeavesAloneFailsTheScript) {
@@ -285,6 +316,87 @@ TEST_F(DialogKit, ClickWaitsForAWorkerToEnableTheControl) {
   EXPECT_EQ(dialog.DoModal(), kOk);
   worker.join();
   EXPECT_EQ(dialog.apply.clicks, 1);
+}
+
+// A person at the terminal: the dialog is printed with its controls, and
+// the screen's lines are typed with or without '!'.
+TEST_F(DialogKit, AtTheTerminalTheDialogIsShownAndAnswered) {
+  struct Person : ed::InputSource {
+    std::vector<std::wstring> lines{L"", L"type 1015 0.5", L"click OK"};
+    std::size_t next = 0;
+    std::optional<std::wstring> readLine() override {
+      if (next >= lines.size()) return std::nullopt;
+      return lines[next++];
+    }
+    bool interactive() const override { return true; }
+    std::wstring where() const override { return L"input"; }
+  };
+  std::string shown;
+  auto previous = win::SetTerminalSink([&](std::string_view text) { shown += text; });
+  ed::SetInputSource(std::make_unique<Person>());
+  CTestDialog dialog;
+  dialog.onInit = [](CTestDialog& d) {
+    d.CheckDlgButton(kRadioA2, BST_CHECKED);
+    ::EnableWindow(d.GetDlgItem(kNested), FALSE);
+  };
+  EXPECT_EQ(dialog.DoModal(), kOk);
+  win::SetTerminalSink(previous);
+  for (const char* expected : {"[Kit test]", "1 button \"OK\"", "1022 button \"&APPLY\"",
+                               "1023 button \"NESTED\" (disabled)", "1052 radio \"Custom\" [x]",
+                               "1051 radio \"Automatic\" [ ]", "1015 edit \"0.5\" (focus)"})
+    EXPECT_NE(shown.find(expected), std::string::npos) << expected << "\n" << shown;
+  EXPECT_EQ(ed::ScriptFailure(), L"");
+}
+
+// Tooltips keep the tools they are given, with the record of either size.
+TEST_F(DialogKit, TooltipsRecordTheirTools) {
+  HWND popup = CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, popup, nullptr,
+                              nullptr, nullptr);
+  ASSERT_TRUE(tips);
+  wchar_t red[] = L"Red", blue[] = L"Blue";
+  TOOLINFOW a;
+  a.hwnd = popup;
+  a.uId = 1;
+  a.rect = {0, 0, 18, 18};
+  a.lpszText = red;
+  TOOLINFOW b = a;
+  b.cbSize = TTTOOLINFOW_V2_SIZE;
+  b.rect = {18, 0, 36, 18};
+  b.lpszText = blue;
+  TOOLINFOW tooSmall = a;
+  tooSmall.cbSize = 8;
+  EXPECT_TRUE(SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&a)));
+  EXPECT_TRUE(SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&b)));
+  EXPECT_FALSE(SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tooSmall)));
+  red[0] = L'X';  // the tool keeps its own copy
+  const auto tools = win::ToolTipTools(tips);
+  ASSERT_EQ(tools.size(), 2u);
+  EXPECT_EQ(tools[0].text, L"Red");
+  EXPECT_EQ(tools[1].text, L"Blue");
+  EXPECT_EQ(tools[1].rect, (RECT{18, 0, 36, 18}));
+  EXPECT_EQ(GetWindow(tips, GW_OWNER), popup);
+  // The tooltip goes with the window that owns it.
+  DestroyWindow(popup);
+  EXPECT_FALSE(IsWindow(tips));
+}
+
+// A class is refused a second registration, and cannot go while it has windows.
+TEST_F(DialogKit, WindowClassesLiveWhileTheirWindowsDo) {
+  WNDCLASSEXW c;
+  c.lpfnWndProc = DefWindowProcW;
+  c.lpszClassName = L"ColorPicker";
+  c.hInstance = _Module.GetModuleInstance();
+  c.style = CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW;
+  ASSERT_NE(RegisterClassExW(&c), 0);
+  EXPECT_EQ(RegisterClassExW(&c), 0);
+  HWND w = CreateWindowExW(0, L"colorpicker", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, c.hInstance, nullptr);
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(UnregisterClassW(L"ColorPicker", c.hInstance));
+  DestroyWindow(w);
+  EXPECT_TRUE(UnregisterClassW(L"ColorPicker", c.hInstance));
+  EXPECT_NE(RegisterClassExW(&c), 0);  // registered again for the next opening
+  EXPECT_TRUE(UnregisterClassW(L"ColorPicker", c.hInstance));
 }
 
 // Two kit objects on one window: the later one sees messages first and

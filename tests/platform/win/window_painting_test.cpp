@@ -158,6 +158,8 @@ TEST_F(Painting, PictureShowsFrameBackgroundControlsAndHoverState) {
   cairo_surface_t* first = Load(before);
   cairo_surface_t* second = Load(hover);
   const int w = cairo_image_surface_get_width(first), height = cairo_image_surface_get_height(first);
+  // A picture of the screen is opaque.
+  EXPECT_EQ(cairo_image_surface_get_format(first), CAIRO_FORMAT_RGB24);
   EXPECT_EQ(w, windowRect.right - windowRect.left);
   EXPECT_EQ(height, windowRect.bottom - windowRect.top);
   const int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
@@ -192,6 +194,37 @@ TEST_F(Painting, PictureShowsFrameBackgroundControlsAndHoverState) {
   EXPECT_FALSE(dialog.stages[0].state & CDIS_HOT);
   EXPECT_TRUE(dialog.stages.back().state & CDIS_HOT);
   EXPECT_EQ(dialog.stages.back().stage, CDDS_PREPAINT);
+}
+
+// A control of a window not yet shown is not painted, even when asked to be
+// at once (a dialog's controls set up in WM_INITDIALOG), and is painted once
+// its window shows.
+TEST_F(Painting, NothingPaintsBeforeItsWindowShows) {
+  struct Counted : CWindowImpl<Counted, CStatic> {
+    int paints = 0;
+    BEGIN_MSG_MAP(Counted)
+      MESSAGE_HANDLER(WM_PAINT, OnPaint)
+    END_MSG_MAP()
+    LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
+      ++paints;
+      handled = FALSE;
+      return 0;
+    }
+  };
+  HWND parent = CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 10, parent, nullptr, nullptr,
+                               nullptr);
+  Counted label;
+  ASSERT_TRUE(label.SubclassWindow(child));
+  label.SetWindowText(L"Status:");
+  label.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(label.paints, 0);
+  ShowWindow(parent, SW_SHOWNA);
+  UpdateWindow(parent);
+  EXPECT_EQ(label.paints, 1);
+  UpdateWindow(parent);  // painted already: nothing more
+  EXPECT_EQ(label.paints, 1);
+  DestroyWindow(parent);
 }
 
 // WM_PRINTCLIENT paints a control into any DC it is given, as the themed
