@@ -198,10 +198,20 @@ bool IsScreenLine(std::wstring_view line) {
   line = ed::Trim(line);
   if (line.empty() || line.front() != L'!') return false;
   line.remove_prefix(1);
-  const std::wstring verb = ed::ToUpper(line.substr(0, line.find_first_of(L" \t")));
-  for (const wchar_t* v : kVerbs)
-    if (verb == ed::ToUpper(v)) return true;
-  return false;
+  const std::size_t blank = line.find_first_of(L" \t");
+  const std::wstring verb = ed::ToUpper(line.substr(0, blank));
+  bool known = false;
+  for (const wchar_t* v : kVerbs) known = known || verb == ed::ToUpper(v);
+  if (!known) return false;
+  // A click or a typing names a control: a dialog without it leaves the line
+  // for the dialog that comes next (a progress dialog still closing).
+  if (verb == L"CLICK" || verb == L"TYPE") {
+    HWND dialog = win::ActiveDialog();
+    std::wstring_view label = blank == std::wstring_view::npos ? std::wstring_view() : ed::Trim(line.substr(blank));
+    if (verb == L"TYPE") label = label.substr(0, label.find_first_of(L" \t"));
+    if (dialog && !label.empty() && !FindControl(dialog, label)) return false;
+  }
+  return true;
 }
 
 // The window the thread shows that takes input: a dialog, or a popup that

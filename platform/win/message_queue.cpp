@@ -174,7 +174,13 @@ void Idle(ThreadQueue& q) {
     if (Clock::now() >= limitEnd) {
       HWND dialog = win::ActiveDialog();
       const std::wstring caption = dialog ? win::WindowText(dialog) : std::wstring();
-      ed::FailScript(L"the dialog \"" + caption + L"\" waits for an answer the script does not give");
+      std::wstring next;
+      ed::TakeLineIf([&](std::wstring_view line) {
+        next = line;
+        return false;  // only looked at
+      });
+      ed::FailScript(L"the dialog \"" + caption + L"\" waits for an answer the script does not give" +
+                     (next.empty() ? std::wstring() : L" (the next line, \"" + next + L"\", is not for it)"));
       std::lock_guard lock(q.mutex);
       q.quit = true;
       return;

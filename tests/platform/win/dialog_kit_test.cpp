@@ -287,6 +287,34 @@ TEST_F(DialogKit, ADialogTheScriptLeavesAloneFailsTheScript) {
   EXPECT_EQ(dialog.DoModal(), kCancel);
   EXPECT_EQ(dialog.log.back(), L"cancel");  // the handler ran, so it could clean up
   EXPECT_NE(ed::ScriptFailure().find(L"Kit test"), std::wstring::npos) << ed::ScriptFailure();
+  EXPECT_NE(ed::ScriptFailure().find(L"the next line, \"ORVL_ALL\", is not for it"), std::wstring::npos);
+}
+
+// A click on a control the dialog on screen does not have is for the dialog
+// that comes after it: the line waits.
+TEST_F(DialogKit, AClickForTheNextDialogWaitsForIt) {
+  CTestDialog first;
+  INT_PTR second = 0;
+  boost::thread closer;
+  first.onInit = [&](CTestDialog& d) {
+    HWND window = d;
+    closer = boost::thread([window] {
+      boost::this_thread::sleep_for(boost::chrono::milliseconds(60));
+      ::PostMessageW(window, WM_COMMAND, kCancel, 0);
+    });
+  };
+  Script({L"!click START!", L"!click OK"});
+  win::SetDialogWaitTimes(5, 300);
+  // The first dialog ends by itself (as a progress dialog does) without
+  // taking the line; a dialog that has no START! either fails on it.
+  EXPECT_EQ(first.DoModal(), kCancel);
+  closer.join();
+  EXPECT_EQ(ed::ScriptFailure(), L"");
+  CTestDialog other;
+  second = other.DoModal();
+  EXPECT_EQ(second, kCancel);
+  EXPECT_NE(ed::ScriptFailure().find(L"the next line, \"!click START!\", is not for it"), std::wstring::npos)
+      << ed::ScriptFailure();
 }
 
 TEST_F(DialogKit, ClickingAControlThatStaysDisabledFails) {
