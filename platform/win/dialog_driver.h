@@ -10,7 +10,10 @@
 //   !tick N          N timer periods of the dialog's thread pass
 //   !png FILE        a picture of the dialog on screen (of the model space
 //                    when no dialog is shown)
-// Other lines are left for the prompts that follow. At the terminal the
+// A dialog takes such a line once no message has come for a short while (its
+// threads have settled); a click or typing that names a control the dialog
+// lacks is left for the dialog that comes next. Other lines are left for the
+// prompts that follow. At the terminal the
 // dialog is printed (its caption and its controls' ids, texts and states) and
 // the same lines, with or without '!', are read; Enter prints it again and
 // ^C presses Escape.
