@@ -73,7 +73,10 @@ bool IsPushButton(HWND control) {
          (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW);
 }
 
-bool TakesFocus(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// Its own visibility: during WM_INITDIALOG the dialog itself is not shown yet.
+bool TakesFocus(HWND control) {
+  return (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(control);
+}
 
 HWND FirstTabStop(HWND dialog) {
   for (HWND child : win::ChildWindows(dialog))
@@ -180,7 +183,15 @@ HWND MakeDialog(HINSTANCE instance, const wchar_t* name, HWND owner, DLGPROC pro
     DialogData* d = Data(dialog);
     ended = !d || d->ended;
   }
-  if (!ended && (modal || (t->style & WS_VISIBLE))) ShowWindow(dialog, SW_SHOW);
+  if (!ended && (modal || (t->style & WS_VISIBLE))) {
+    ShowWindow(dialog, SW_SHOW);
+    // The keyboard goes to the dialog now shown, whatever had it before.
+    HWND focus = GetFocus();
+    if (focus != dialog && !IsChild(dialog, focus)) {
+      HWND first = FirstTabStop(dialog);
+      SetFocus(first ? first : dialog);
+    }
+  }
   return dialog;
 }
 
@@ -345,6 +356,26 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: {
       if (HWND first = FirstTabStop(dialog)) SetFocus(first);
+      return 0;
+    }
+    case WM_ACTIVATE: {
+      // The control that had the keyboard gets it back when the dialog is
+      // active again (after a dialog it opened has closed).
+      HWND focus = GetFocus();
+      HWND saved = nullptr;
+      {
+        Lock lock(Windows().mutex);
+        DialogData* d = Data(dialog);
+        if (!d) return 0;
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          if (focus && IsChild(dialog, focus)) d->focusOnActivate = focus;
+          return 0;
+        }
+        saved = d->focusOnActivate;
+      }
+      if (focus && (focus == dialog || IsChild(dialog, focus))) return 0;
+      if (saved && IsWindow(saved) && IsChild(dialog, saved) && TakesFocus(saved)) SetFocus(saved);
+      else if (HWND first = FirstTabStop(dialog)) SetFocus(first);
       return 0;
     }
     case WM_COMMAND:

@@ -1,5 +1,6 @@
 #include "platform/win/input.h"
 
+#include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window_internal.h"
 
@@ -80,14 +81,23 @@ HWND SetActiveWindow(HWND window) {
 
 HWND SetFocus(HWND window) {
   ThreadQueue& q = CurrentQueue();
-  HWND old;
+  HWND top = nullptr;
   {
     Lock lock(Windows().mutex);
     if (window && (!Alive(window) || window->special || (window->style & WS_DISABLED))) return nullptr;
+    if (window) top = TopLevelOf(window);
+    if (top == q.active) top = nullptr;
+  }
+  // The keyboard moves to another top-level window: that one becomes active
+  // first (a dialog keeps its focus for when it is active again).
+  if (top) SetActiveWindow(top);
+  HWND old;
+  {
+    Lock lock(Windows().mutex);
+    if (window && !Alive(window)) return nullptr;
     old = Alive(q.focus) ? q.focus : nullptr;
     if (old == window) return old;
     q.focus = window;
-    if (window) q.active = TopLevelOf(window);
   }
   if (old) SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
   if (window) SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
@@ -216,6 +226,10 @@ void ClickMouse(POINT screen) {
 
 void PressKey(UINT virtualKey) {
   HWND target = GetFocus();
+  // The keys go to the dialog that takes input, even when the focus was left
+  // in a window it disabled.
+  HWND dialog = ActiveDialog();
+  if (dialog && target != dialog && !IsChild(dialog, target)) target = dialog;
   if (!target) target = GetCapture();
   if (!target) {
     HWND active = GetActiveWindow();

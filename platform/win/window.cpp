@@ -328,8 +328,14 @@ BOOL DestroyWindow(HWND window) {
   }
   DestroyTree(window);
   if (wasActive) {
-    Lock lock(Windows().mutex);
-    CurrentQueue().active = Alive(owner) && !owner->special ? owner : nullptr;
+    bool ownerTakesOver;
+    {
+      Lock lock(Windows().mutex);
+      CurrentQueue().active = nullptr;
+      ownerTakesOver = Alive(owner) && !owner->special && owner->thread == std::this_thread::get_id();
+    }
+    // The owner is active again, and hears of it.
+    if (ownerTakesOver) SetActiveWindow(owner);
   }
   return TRUE;
 }

@@ -150,7 +150,7 @@ struct ColorPopupTest : ColorButtonTest {
     lines.push_back(L"!click CLOSE");
     ed::SetInputSource(ed::ScriptFromLines(std::move(lines)));
     CSettingsDlg dialog;
-    dialog.DoModal(adsw_acadMainWnd());
+    EXPECT_EQ(dialog.DoModal(adsw_acadMainWnd()), IDCANCEL);
     EXPECT_EQ(ed::ScriptFailure(), L"");
     ed::ClearScriptFailure();
     EXPECT_TRUE(g_checks.empty()) << "a check did not run";
@@ -188,6 +188,18 @@ TEST_F(ColorPopupTest, FramesTheCurrentColoursCell) {
         } else {
           EXPECT_EQ(edge, background) << "cell " << cell;
         }
+      }
+      // Each colour cell has its tooltip: the colour's name over the cell.
+      HWND tips = nullptr;
+      for (HWND w : win::TopLevelWindows())
+        if (win::WindowClassName(w) == L"tooltips_class32" && GetWindow(w, GW_OWNER) == popup) tips = w;
+      ASSERT_NE(tips, nullptr);
+      const auto tools = win::ToolTipTools(tips);
+      ASSERT_EQ(tools.size(), 40u);
+      for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(tools[i].text, ColorPalette[i].name);
+        EXPECT_EQ(tools[i].rect, PaletteCellRect(rects, i));
+        EXPECT_EQ(tools[i].window, popup);
       }
       // A colour cell's swatch: 12 x 12 of its colour inside its 18 x 18 cell.
       const RECT cell17 = PaletteCellRect(rects, 17);

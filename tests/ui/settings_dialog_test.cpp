@@ -120,6 +120,10 @@ TEST_F(SettingsDialogTest, ApplySavesTheTypedValuesAndEscapeLeavesTheRest) {
   ReadSettingsFile(saved, SettingsFilePath());
   EXPECT_EQ(saved, *GlobalSettings);
 
+  const std::wstring traces = win::TakeTraces();
+  EXPECT_NE(traces.find(L"\n--OnCancel-START--"), std::wstring::npos);
+  EXPECT_NE(traces.find(L"\nWM_DESTROY"), std::wstring::npos);
+
   // The custom tolerance was chosen while APPLY was disabled: one warning.
   int warnings = 0;
   for (const auto& box : win::TakeMessageBoxes())

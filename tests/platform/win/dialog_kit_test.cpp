@@ -67,6 +67,7 @@ class CTestDialog : public CDialogImpl<CTestDialog> {
   bool aliveAfterEnd = false;
   std::function<void(CTestDialog&)> onInit;
   std::function<void(CTestDialog&)> onTimer;
+  std::function<void(CTestDialog&)> onApply;
 
   BEGIN_MSG_MAP(CTestDialog)
     MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
@@ -76,6 +77,7 @@ class CTestDialog : public CDialogImpl<CTestDialog> {
     COMMAND_ID_HANDLER(kOk, OnOk)
     COMMAND_ID_HANDLER(kCancel, OnCancel)
     COMMAND_ID_HANDLER(kNested, OnNested)
+    COMMAND_ID_HANDLER(kApply, OnApply)
     REFLECT_NOTIFICATIONS()
   END_MSG_MAP()
 
@@ -88,6 +90,11 @@ class CTestDialog : public CDialogImpl<CTestDialog> {
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
     log.push_back(L"close");
     handled = FALSE;  // the dialog manager turns it into IDCANCEL
+    return 0;
+  }
+  LRESULT OnApply(WORD, WORD, HWND, BOOL& handled) {
+    if (onApply) onApply(*this);
+    handled = FALSE;  // the button hears of it too, by reflection
     return 0;
   }
   LRESULT OnTimer(UINT, WPARAM, LPARAM, BOOL&) {
@@ -247,6 +254,28 @@ TEST_F(DialogKit, TypedTextAndCaretReachTheEdit) {
   EXPECT_EQ(state.selectionStart, 3u);
   EXPECT_EQ(state.selectionEnd, 3u);
   EXPECT_EQ(win::TimerCount(), 0u);  // the dialog's timer went with it
+}
+
+// A dialog opened from a dialog takes the keyboard; when it closes, the
+// first one is active again with the focus where it was.
+TEST_F(DialogKit, NestedModalDialogTakesTheKeysAndGivesThemBack) {
+  CTestDialog outer;
+  INT_PTR innerResult = 0;
+  HWND focusAfter = nullptr, applyButton = nullptr;
+  bool outerDisabled = false;
+  outer.onApply = [&](CTestDialog& d) {
+    CTestDialog inner;
+    inner.onInit = [&](CTestDialog&) { outerDisabled = !d.IsWindowEnabled(); };
+    innerResult = inner.DoModal(d);
+    focusAfter = GetFocus();
+    applyButton = d.GetDlgItem(kApply);
+  };
+  Script({L"!click APPLY", L"!key ESCAPE", L"!key ESCAPE"});
+  EXPECT_EQ(outer.DoModal(), kCancel);
+  EXPECT_EQ(innerResult, kCancel);
+  EXPECT_TRUE(outerDisabled);
+  EXPECT_EQ(focusAfter, applyButton);
+  EXPECT_EQ(ed::ScriptFailure(), L"");
 }
 
 // A dialog whose script has no answer for it, with nothing else to end it,
