@@ -128,19 +128,6 @@ void EraseTransients(std::list<AcDbEntity*>& entities, const std::vector<int>& v
   entities.clear();
 }
 
-// The loop's entities appended to the list; a cancellation or fault while
-// they are made deletes those made so far and passes on.
-void MakeLoopEntities(const CTndClosedLoop& loop, int mode, EntityList& into) {
-  EntityList made;
-  try {
-    CreateLoopEntities(loop, mode, made);
-  } catch (...) {
-    for (AcDbEntity* e : made) delete e;
-    throw;
-  }
-  into.splice(into.end(), made);
-}
-
 // Appends an output entity; a failed append deletes it (the failure was
 // reported there). The new id, or null.
 AcDbObjectId AppendPicked(AcDbObjectId block, AcDbEntity* entity) {
