@@ -109,21 +109,17 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sou
   if (!d || !d->cr || !s || !s->target || rop != SRCCOPY) return FALSE;
   if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return TRUE;
   // A negative source size mirrors like a negative destination size.
-  if (sourceWidth < 0) {
-    sourceX += sourceWidth;
-    sourceWidth = -sourceWidth;
-    x += width;
-    width = -width;
-  }
-  if (sourceHeight < 0) {
-    sourceY += sourceHeight;
-    sourceHeight = -sourceHeight;
-    y += height;
-    height = -height;
-  }
+  auto unmirror = [](int& from, int& length, int& to, int& toLength) {
+    if (length >= 0) return;
+    from += length;
+    length = -length;
+    to += toLength;
+    toLength = -toLength;
+  };
+  unmirror(sourceX, sourceWidth, x, width);
+  unmirror(sourceY, sourceHeight, y, height);
   cairo_surface_t* part = SourcePart(d, s, sourceX, sourceY, sourceWidth, sourceHeight);
   if (!part) return FALSE;
-  // A mirrored rectangle starts at its far edge.
   PaintScaled(d, part, x, y, width, height, sourceWidth, sourceHeight,
               d->stretchMode == HALFTONE ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST, CAIRO_OPERATOR_SOURCE, 1);
   cairo_surface_destroy(part);

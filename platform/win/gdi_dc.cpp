@@ -117,57 +117,45 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
   }
 }
 
+namespace {
+
+// Sets one member of the context's state and answers the previous value;
+// `bad` for a bad context.
+template <class T>
+T Exchange(HDC dc, T HDC__::*member, T value, T bad) {
+  auto* d = As<HDC__>(dc);
+  if (!d) return bad;
+  T previous = d->*member;
+  d->*member = value;
+  return previous;
+}
+
+template <class T>
+T Read(HDC dc, T HDC__::*member, T bad) {
+  auto* d = As<HDC__>(dc);
+  return d ? d->*member : bad;
+}
+
+}  // namespace
+
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-  auto* d = As<HDC__>(dc);
-  if (!d) return CLR_INVALID;
-  COLORREF previous = d->textColor;
-  d->textColor = color & 0x00FFFFFFu;
-  return previous;
+  return Exchange(dc, &HDC__::textColor, color & 0x00FFFFFFu, CLR_INVALID);
 }
-
-COLORREF GetTextColor(HDC dc) {
-  auto* d = As<HDC__>(dc);
-  return d ? d->textColor : CLR_INVALID;
-}
-
-COLORREF SetBkColor(HDC dc, COLORREF color) {
-  auto* d = As<HDC__>(dc);
-  if (!d) return CLR_INVALID;
-  COLORREF previous = d->bkColor;
-  d->bkColor = color & 0x00FFFFFFu;
-  return previous;
-}
-
-COLORREF GetBkColor(HDC dc) {
-  auto* d = As<HDC__>(dc);
-  return d ? d->bkColor : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC dc) { return Read(dc, &HDC__::textColor, CLR_INVALID); }
+COLORREF SetBkColor(HDC dc, COLORREF color) { return Exchange(dc, &HDC__::bkColor, color & 0x00FFFFFFu, CLR_INVALID); }
+COLORREF GetBkColor(HDC dc) { return Read(dc, &HDC__::bkColor, CLR_INVALID); }
 
 int SetBkMode(HDC dc, int mode) {
-  auto* d = As<HDC__>(dc);
-  if (!d || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int previous = d->bkMode;
-  d->bkMode = mode;
-  return previous;
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return Exchange(dc, &HDC__::bkMode, mode, 0);
 }
-
-int GetBkMode(HDC dc) {
-  auto* d = As<HDC__>(dc);
-  return d ? d->bkMode : 0;
-}
+int GetBkMode(HDC dc) { return Read(dc, &HDC__::bkMode, 0); }
 
 int SetStretchBltMode(HDC dc, int mode) {
-  auto* d = As<HDC__>(dc);
-  if (!d || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  int previous = d->stretchMode;
-  d->stretchMode = mode;
-  return previous;
+  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return Exchange(dc, &HDC__::stretchMode, mode, 0);
 }
-
-int GetStretchBltMode(HDC dc) {
-  auto* d = As<HDC__>(dc);
-  return d ? d->stretchMode : 0;
-}
+int GetStretchBltMode(HDC dc) { return Read(dc, &HDC__::stretchMode, 0); }
 
 int GetDeviceCaps(HDC dc, int index) {
   if (!As<HDC__>(dc)) return 0;

@@ -85,7 +85,8 @@ class HGlobalStream final : public IStream {
     if (written) *written = 0;
     if (!buffer && bytes) return E_POINTER;
     if (!bytes) return S_OK;
-    const SIZE_T end = m_position + bytes;
+    SIZE_T end = 0;
+    if (__builtin_add_overflow(m_position, bytes, &end)) return STG_E_MEDIUMFULL;
     if (end > GlobalSize(m_block) && !Resize(m_block, end)) return STG_E_MEDIUMFULL;
     auto* data = static_cast<unsigned char*>(GlobalLock(m_block));
     if (!data) return E_FAIL;
@@ -104,8 +105,8 @@ class HGlobalStream final : public IStream {
       base = static_cast<std::int64_t>(GlobalSize(m_block));
     else if (origin != STREAM_SEEK_SET)
       return STG_E_INVALIDFUNCTION;
-    const std::int64_t target = base + move.QuadPart;
-    if (target < 0 || (move.QuadPart > 0 && target < base)) return STG_E_INVALIDFUNCTION;
+    std::int64_t target = 0;
+    if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0) return STG_E_INVALIDFUNCTION;
     m_position = static_cast<SIZE_T>(target);
     if (position) position->QuadPart = m_position;
     return S_OK;

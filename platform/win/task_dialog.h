@@ -23,9 +23,6 @@ inline constexpr UINT TDN_BUTTON_CLICKED = 2;
 inline constexpr UINT TDN_HYPERLINK_CLICKED = 3;
 inline constexpr UINT TDN_DESTROYED = 5;
 
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-
 using PFTASKDIALOGCALLBACK = HRESULT (*)(HWND window, UINT notification, WPARAM wParam, LPARAM lParam,
                                          LONG_PTR referenceData);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <random>
 #include <string>
 
 #include "platform/win/gdi.h"
@@ -171,6 +172,38 @@ TEST_F(TextTest, OpaqueModeFillsTheTextBoxAndExtTextOutFillsItsRectangle) {
   EXPECT_EQ(canvas(68, 20), kPaper);
   EXPECT_FALSE(ExtTextOutW(canvas.dc, 0, 0, 0, nullptr, nullptr, 3, nullptr));
   EXPECT_EQ(DrawTextW(canvas.dc, L"x", -1, nullptr, 0), 0);
+}
+
+TEST_F(TextTest, RandomTextsLayOutInWholeLinesAndInkStaysInItsBox) {
+  TEXTMETRICW m;
+  GetTextMetricsW(canvas.dc, &m);
+  std::mt19937 random(23);
+  const wchar_t alphabet[] = L"aW  &\n\tx";
+  const UINT formats[] = {0, DT_WORDBREAK, DT_SINGLELINE | DT_CENTER | DT_VCENTER, DT_WORDBREAK | DT_RIGHT,
+                          DT_SINGLELINE | DT_END_ELLIPSIS, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS};
+  for (int run = 0; run < 300; ++run) {
+    std::wstring text;
+    for (int n = random() % 40; n > 0; --n) text += alphabet[random() % (std::size(alphabet) - 1)];
+    const UINT format = formats[random() % std::size(formats)];
+    const int width = static_cast<int>(random() % 120) - 5;
+    RECT measured{20, 5, 20 + width, 5};
+    const int height = DrawTextW(canvas.dc, text.c_str(), -1, &measured, format | DT_CALCRECT);
+    ASSERT_GT(height, 0) << run;
+    ASSERT_EQ(height % m.tmHeight, 0) << run;
+    if (format & DT_SINGLELINE) {
+      ASSERT_EQ(height, m.tmHeight);
+    }
+    canvas.Fill(RGB(255, 255, 255));
+    RECT box{20, 5, 20 + std::max(width, 0), 55};
+    DrawTextW(canvas.dc, text.c_str(), -1, &box, format);
+    const RECT ink = Ink(canvas, 200, 60);
+    if (ink.right >= ink.left) {
+      ASSERT_GE(ink.left, box.left) << run;
+      ASSERT_LT(ink.right, box.right) << run;
+      ASSERT_GE(ink.top, box.top) << run;
+      ASSERT_LT(ink.bottom, box.bottom) << run;
+    }
+  }
 }
 
 }  // namespace

@@ -85,6 +85,16 @@ TEST(GlobalMemory, AStreamReadsWritesAndSeeksLikeAFileOverItsBlock) {
       }
     }
   }
+  // Far past the end: reading finds nothing, writing cannot grow that far.
+  LARGE_INTEGER far;
+  far.QuadPart = INT64_MAX - 4;
+  ASSERT_EQ(stream->Seek(far, STREAM_SEEK_SET, nullptr), S_OK);
+  unsigned char byte = 0;
+  ULONG count = 1;
+  EXPECT_EQ(stream->Read(&byte, 1, &count), S_FALSE);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(stream->Write("0123456789", 10, &count), STG_E_MEDIUMFULL);
+  EXPECT_EQ(stream->Seek(far, STREAM_SEEK_CUR, nullptr), STG_E_INVALIDFUNCTION) << "past the largest position";
   EXPECT_EQ(stream->Release(), 0u);
   EXPECT_EQ(win::LiveGlobalBlockCount(), before) << "freed with the stream";
 }
