@@ -106,10 +106,14 @@ HWND Usable(const wchar_t* verb, std::wstring_view label, std::wstring& error) {
     return nullptr;
   }
   // A user waits until the control can be used (a run enables it when done).
+  const std::wstring caption = win::WindowText(dialog);
   if (!PumpUntil(dialog, [&] { return IsWindowVisible(control) && IsWindowEnabled(control); }, WaitLimitMs())) {
-    error = std::wstring(L"!") + verb + L": the control " + std::wstring(label) + L" of \"" +
-            win::WindowText(dialog) + L"\" is " + (IsWindow(control) && !IsWindowVisible(control) ? L"hidden" : L"disabled") +
-            L" and stays so.";
+    if (!IsWindow(control) || win::ActiveDialog() != dialog)
+      error = std::wstring(L"!") + verb + L": the dialog \"" + caption + L"\" went before " + std::wstring(label) +
+              L" could be used.";
+    else
+      error = std::wstring(L"!") + verb + L": the control " + std::wstring(label) + L" of \"" + caption + L"\" is " +
+              (IsWindowVisible(control) ? L"disabled" : L"hidden") + L" and stays so.";
     return nullptr;
   }
   return control;

@@ -29,15 +29,27 @@ using CFrameWinTraits =
 using CNullTraits = CWinTraits<0, 0>;
 
 // A window class a kit class registers the first time it creates a window.
+// With an original class name it is a superclass: the original class's
+// window with the kit's procedure in front (its own procedure in `m_pWndProc`).
 struct CWndClassInfo {
   WNDCLASSEXW m_wc;
   const wchar_t* m_lpszCursorID = nullptr;
+  const wchar_t* m_lpszOrigName = nullptr;
+  WNDPROC m_pWndProc = nullptr;
   ATOM m_atom = 0;
   wchar_t m_szAutoName[40] = {};
 
   ATOM Register(WNDPROC startProc) {
     if (m_atom) return m_atom;
     WNDCLASSEXW wc = m_wc;
+    if (m_lpszOrigName) {
+      WNDCLASSEXW original;
+      if (!::GetClassInfoExW(nullptr, m_lpszOrigName, &original)) return 0;
+      m_pWndProc = original.lpfnWndProc;
+      wc.style = original.style;
+      wc.hCursor = original.hCursor;
+      wc.hbrBackground = original.hbrBackground;
+    }
     wc.lpfnWndProc = startProc;
     wc.hInstance = _Module.GetModuleInstance();
     if (!wc.hCursor && m_lpszCursorID) wc.hCursor = ::LoadCursorW(nullptr, m_lpszCursorID);
@@ -64,6 +76,14 @@ struct CWndClassInfo {
     return wc;                                                                                        \
   }
 #define DECLARE_WND_CLASS(WndClassName) DECLARE_WND_CLASS_EX(WndClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW)
+#define DECLARE_WND_SUPERCLASS(WndClassName, OrigWndClassName)                                            \
+  static CWndClassInfo& GetWndClassInfo() {                                                                \
+    static CWndClassInfo wc{{sizeof(WNDCLASSEXW), 0, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr,   \
+                             nullptr, (WndClassName), nullptr},                                           \
+                            nullptr,                                                                      \
+                            (OrigWndClassName)};                                                          \
+    return wc;                                                                                             \
+  }
 
 inline constexpr DWORD WINSTATE_DESTROYED = 0x00000001;
 
@@ -296,6 +316,7 @@ class CWindowImpl : public CWindowImplBaseT<TBase, TWinTraits> {
               DWORD exStyle = 0, UINT id = 0, void* param = nullptr) {
     CWndClassInfo& info = T::GetWndClassInfo();
     const ATOM atom = info.Register(CWindowImplBaseT<TBase, TWinTraits>::StartWindowProc);
+    if (info.m_pWndProc) this->m_pfnSuperWindowProc = info.m_pWndProc;
     style = T::GetWndStyle(style);
     exStyle = T::GetWndExStyle(exStyle);
     return CWindowImplBaseT<TBase, TWinTraits>::Create(parent, rect, name, style, exStyle, id, atom,

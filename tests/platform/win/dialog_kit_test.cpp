@@ -478,6 +478,31 @@ TEST_F(DialogKit, FinalMessageComesAfterTheOutermostHandler) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+// A kit class made as a superclass of a built-in control is that control
+// (a button that checks itself) with the class's map in front, which sees
+// WM_CREATE.
+TEST_F(DialogKit, SuperclassOfAButtonIsAButton) {
+  struct CCheck : CWindowImpl<CCheck, CButton> {
+    DECLARE_WND_SUPERCLASS(L"KitTestCheck", WC_BUTTONW)
+    bool created = false;
+    BEGIN_MSG_MAP(CCheck)
+      MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    END_MSG_MAP()
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
+      created = true;
+      handled = FALSE;
+      return 0;
+    }
+  };
+  CCheck check;
+  ASSERT_TRUE(check.Create(nullptr, RECT{0, 0, 80, 16}, L"Island detection", WS_POPUP | BS_AUTOCHECKBOX));
+  EXPECT_TRUE(check.created);
+  check.Click();
+  EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(win::WindowClassName(check), L"KitTestCheck");
+  check.DestroyWindow();
+}
+
 // A contained window sends its messages to the alternate map of its owner.
 TEST_F(DialogKit, ContainedWindowUsesTheAlternateMap) {
   struct Owner : CMessageMap {

@@ -97,6 +97,50 @@ TEST_F(Queues, PostsFromWorkersArriveInTheirOrder) {
   DestroyWindow(window);
 }
 
+// Workers that mix posts and sends at random (fixed seeds): every send gets
+// its own answer and every message arrives once; each worker's posts keep
+// their order. (A send is carried out before the posts waiting in the queue,
+// as on the system, so it may overtake its sender's earlier posts.)
+TEST_F(Queues, MixedPostsAndSendsAreEachAnsweredAndPostsKeepTheirOrder) {
+  HWND window = MakeWindow();
+  constexpr int kThreads = 3, kEach = 300;
+  std::atomic<int> wrongAnswers{0};
+  std::atomic<int> running{kThreads};
+  std::vector<std::vector<bool>> posted(kThreads, std::vector<bool>(kEach, false));
+  std::vector<boost::thread> workers;
+  for (int t = 0; t < kThreads; ++t)
+    workers.emplace_back([&, t] {
+      std::mt19937 random(static_cast<unsigned>(100 + t));
+      for (int i = 0; i < kEach; ++i) {
+        const WPARAM value = static_cast<WPARAM>(t * 100000 + i);
+        if (random() % 2) {
+          if (SendMessageW(window, kRecord, value, 0) != static_cast<LRESULT>(value * 2)) ++wrongAnswers;
+        } else {
+          posted[t][i] = true;
+          PostMessageW(window, kRecord, value, 0);
+        }
+      }
+      if (--running == 0) PostMessageW(window, kStop, 0, 0);
+    });
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != kStop) DispatchMessageW(&msg);
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(wrongAnswers.load(), 0);
+  ASSERT_EQ(g_received.size(), static_cast<std::size_t>(kThreads * kEach));
+  std::vector<int> lastPost(kThreads, -1);
+  std::vector<std::vector<int>> seen(kThreads, std::vector<int>(kEach, 0));
+  for (WPARAM v : g_received) {
+    const int t = static_cast<int>(v / 100000), i = static_cast<int>(v % 100000);
+    ++seen[t][i];
+    if (!posted[t][i]) continue;
+    ASSERT_GT(i, lastPost[t]) << "thread " << t;
+    lastPost[t] = i;
+  }
+  for (int t = 0; t < kThreads; ++t)
+    for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[t][i], 1) << t << " " << i;
+  DestroyWindow(window);
+}
+
 // A worker that sends to a window of a thread which is joining it: the join
 // carries out the send, so both finish (a plain join would wait for ever).
 TEST_F(Queues, SendToAThreadThatJoinsTheSenderIsServed) {
