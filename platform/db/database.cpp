@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -219,13 +220,26 @@ void NoteDeleted(AcDbObject* obj) {
 }
 
 std::vector<AcDbObject*> OpenObjects() {
-  std::vector<AcDbObject*> result;
-  std::lock_guard lock(RegistryMutex());
-  for (auto& [number, db] : Registry()) {
-    std::lock_guard dbLock(db->impl()->mutex);
-    result.insert(result.end(), db->impl()->open.begin(), db->impl()->open.end());
+  // Everywhere else a drawing's lock is taken first and the registry's inside it
+  // (an id asked about under the drawing's lock): waiting here for a drawing's
+  // lock while holding the registry's could deadlock, so a busy drawing makes
+  // the whole pass let go and start again.
+  for (;;) {
+    std::vector<AcDbObject*> result;
+    std::unique_lock lock(RegistryMutex());
+    bool busy = false;
+    for (auto& [number, db] : Registry()) {
+      std::unique_lock dbLock(db->impl()->mutex, std::try_to_lock);
+      if (!dbLock.owns_lock()) {
+        busy = true;
+        break;
+      }
+      result.insert(result.end(), db->impl()->open.begin(), db->impl()->open.end());
+    }
+    if (!busy) return result;
+    lock.unlock();
+    std::this_thread::yield();
   }
-  return result;
 }
 
 void ForceClose(AcDbObject* obj) {

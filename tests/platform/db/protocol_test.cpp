@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "platform/db/block_table.h"
 #include "platform/db/database.h"
+#include "platform/db/db_internal.h"
 #include "platform/db/host_services.h"
 #include "platform/db/layer_table.h"
 #include "platform/db/open_object.h"
@@ -218,3 +222,26 @@ TEST_F(Protocol, ObjectsOutsideADatabaseAreFreeToUse) {
 }
 
 }  // namespace
+
+TEST_F(Protocol, ListingOpenObjectsNeverWaitsOnADrawingWhileHoldingTheRegistry) {
+  // A worker holds the drawing's lock and then asks about an id (which takes the
+  // registry's); meanwhile the end-of-command check lists the open objects. With
+  // the locks taken in opposite orders the two would wait on each other for ever.
+  std::promise<void> locked, listingStarted;
+  std::thread worker([&] {
+    std::lock_guard lock(dbdetail::DatabaseMutex(&m_db));
+    locked.set_value();
+    listingStarted.get_future().wait();
+    // Give the listing time to take the registry before this asks for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(m_id.isValid());
+  });
+  locked.get_future().wait();
+  auto listing = std::async(std::launch::async, [&] {
+    listingStarted.set_value();
+    return dbdetail::OpenObjects().size();
+  });
+  ASSERT_EQ(listing.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "deadlocked";
+  worker.join();
+  EXPECT_EQ(listing.get(), 0u);
+}
