@@ -42,10 +42,14 @@ void PrintBanner() {
 
 void UpdateRunStatus(CDivData& context) { context.m_RunStatus = context.m_InputEntities.empty() ? 0 : 1; }
 
-// Shows a progress dialog over the active window; its end code.
-INT_PTR RunProgressDialog() {
+// Shows a progress dialog over the active window and, unless the run was
+// cancelled (or always, when asked), waits 150 ms for its workers' last
+// posted work before the dialog object goes; its end code.
+INT_PTR RunProgressDialog(bool alwaysWait) {
   CDataDialog progress;
-  return progress.DoModal(GetActiveWindow());
+  const INT_PTR result = progress.DoModal(GetActiveWindow());
+  if (alwaysWait || result != RunCancelledResult) SleepMs(150);
+  return result;
 }
 
 bool HasObjects(const ads_name set) {
@@ -67,8 +71,7 @@ void DialogLoop(CDivData& context, std::optional<CMainDlg>& dialog, bool& select
       case IDOK:
       case IDCANCEL: leave = true; break;
       case CollectPickFirstPass:
-        RunProgressDialog();
-        SleepMs(150);
+        RunProgressDialog(/*alwaysWait=*/true);
         // A run cancelled before its collection started leaves the set where
         // it was: it is let go, or every pass would collect it again.
         if (HasObjects(context.m_ImpliedSet)) acedSSFree(context.m_ImpliedSet);
@@ -78,8 +81,7 @@ void DialogLoop(CDivData& context, std::optional<CMainDlg>& dialog, bool& select
       case SelectObjectsResult: {
         bool cancelled = false;
         if (SelectObjects(context) == StatusOk) {
-          cancelled = RunProgressDialog() == RunCancelledResult;
-          if (!cancelled) SleepMs(150);
+          cancelled = RunProgressDialog(/*alwaysWait=*/false) == RunCancelledResult;
           selectionUsed = true;
         }
         UpdateRunStatus(context);
@@ -99,9 +101,7 @@ void DialogLoop(CDivData& context, std::optional<CMainDlg>& dialog, bool& select
 void CommandLineFlow(CDivData& context, bool& selectionUsed) {
   if (!HasImpliedSelection(context) && SelectObjects(context) != StatusOk) return;
   selectionUsed = true;
-  const INT_PTR result = RunProgressDialog();
-  if (result == RunCancelledResult) return;
-  SleepMs(150);
+  if (RunProgressDialog(/*alwaysWait=*/false) == RunCancelledResult) return;
   if (RunState == RunStateLoopsFound && RunMode.m_Variant == VariantPickPoints) PickInternalPoints(context);
 }
 

@@ -174,7 +174,7 @@ void TraceFailedValue(int n, const std::wstring& value) {
 bool AskExportPath(const CAppContext& context, std::wstring& path) {
   // Pairs of a name and a pattern, each ended by a null, the list by another.
   const bool russian = context.m_LanguageId == RussianLanguageId;
-  std::wstring filter = russian ? std::wstring(L"Файлы конфигурации (*.ini)") : std::wstring(L"Config INI Files (*.ini)");
+  std::wstring filter = russian ? L"Файлы конфигурации (*.ini)" : L"Config INI Files (*.ini)";
   filter += L'\0';
   filter += L"*.ini";
   filter += L'\0';

@@ -63,6 +63,17 @@ void StyleOutputEntity(AcDbEntity* entity, const AcCmColor& color, const Boundar
   }
 }
 
+void MakeLoopEntities(const CTndClosedLoop& loop, int mode, std::list<AcDbEntity*>& into) {
+  EntityList made;
+  try {
+    CreateLoopEntities(loop, mode, made);
+  } catch (...) {
+    for (AcDbEntity* e : made) delete e;
+    throw;
+  }
+  into.splice(into.end(), made);
+}
+
 int GroupEntities(const std::vector<AcDbObjectId>& ids) {
   if (ids.empty()) return StatusOk;
   AcDbDatabase* db = WorkingDatabase();
@@ -111,12 +122,7 @@ int CreateOutputEntities(CDivData& context) {
       if (!loop.m_Output) {
         const int mode = settings.m_output_kind == OutputKindSolidHatch ? 3 : 1;
         EntityList entities;
-        try {
-          CreateLoopEntities(loop, mode, entities);
-        } catch (...) {
-          for (AcDbEntity* e : entities) delete e;
-          throw;
-        }
+        MakeLoopEntities(loop, mode, entities);
         const AcCmColor color = OutputLoopColor(settings, colors);
         for (AcDbEntity* entity : entities) {
           StyleOutputEntity(entity, color, settings, context.m_LayerId);

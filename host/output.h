@@ -5,6 +5,7 @@
 // block that holds the selection and, on request, grouped per loop.
 
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include <boost/random/mersenne_twister.hpp>
@@ -16,6 +17,7 @@
 class AcDbEntity;
 class BoundarySettings;
 class CDivData;
+class CTndClosedLoop;
 
 // The dictionary key a new output group is added under before it is made
 // anonymous.
@@ -27,6 +29,11 @@ int CreateOutputEntities(CDivData& context);
 // One anonymous group of the entities, in order; nothing for an empty list.
 // A group of the user's is never replaced. StatusOk.
 int GroupEntities(const std::vector<AcDbObjectId>& ids);
+// The loop's entities (CreateLoopEntities' modes) appended to the list; a
+// cancellation or fault while they are made deletes those made so far and
+// passes on.
+void MakeLoopEntities(const CTndClosedLoop& loop, int mode, std::list<AcDbEntity*>& into);
+
 // The random colours of one output call or pick loop, seeded as
 // SetOutputColorSeed says.
 struct OutputColorSource {

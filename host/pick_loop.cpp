@@ -141,12 +141,7 @@ void CreatePickedLoop(CDivData& context, CTndClosedLoop& loop, const BoundarySet
                       OutputColorSource& colors) {
   const bool hatchOutput = settings.m_output_kind == OutputKindSolidHatch;
   EntityList entities;
-  try {
-    CreateLoopEntities(loop, hatchOutput ? LoopEntitiesHatch : LoopEntitiesPolylines, entities);
-  } catch (...) {
-    for (AcDbEntity* e : entities) delete e;
-    throw;
-  }
+  MakeLoopEntities(loop, hatchOutput ? LoopEntitiesHatch : LoopEntitiesPolylines, entities);
   if (entities.empty()) {
     // An area whose outline could not be made: nothing was created, so the
     // pick is answered as one outside every area, and the area stays free.
@@ -229,12 +224,7 @@ Acad::ErrorStatus AsdkInputPointMonitor::monitorInputPoint(const AcEdInputPoint&
 
 int ShowLoopPreview(AsdkInputPointMonitor& monitor, LoopRef loop) {
   EntityList made;
-  try {
-    CreateLoopEntities(*loop, LoopEntitiesHatchAndPolylines, made);
-  } catch (...) {
-    for (AcDbEntity* e : made) delete e;
-    throw;
-  }
+  MakeLoopEntities(*loop, LoopEntitiesHatchAndPolylines, made);
   EntityList copies;
   for (AcDbEntity* entity : made) {
     if (auto* hatch = AcDbHatch::cast(entity)) {
@@ -267,7 +257,9 @@ int ShowLoopPreview(AsdkInputPointMonitor& monitor, LoopRef loop) {
   return StatusOk;
 }
 
-void ClearLoopPreview(AsdkInputPointMonitor& monitor) { EraseTransients(monitor.m_PreviewOutlines, monitor.m_Viewports); }
+void ClearLoopPreview(AsdkInputPointMonitor& monitor) {
+  EraseTransients(monitor.m_PreviewOutlines, monitor.m_Viewports);
+}
 
 int AlignEntityToPlane(AcDbEntity* entity, const AcGePlane& plane) {
   entity->transformBy(XYToWorkPlane(plane));
@@ -365,11 +357,8 @@ int PickInternalPoints(CDivData& context, bool preview) {
   try {
     if (preview) {
       curDoc()->inputPointManager()->addPointMonitor(&*monitor);
-      for (const CTndClosedLoop& outer : context.m_OuterLoops) {
-        EntityList hatches;
-        CreateLoopEntities(outer, LoopEntitiesHatch, hatches);
-        context.m_OuterLoopHatches.splice(context.m_OuterLoopHatches.end(), hatches);
-      }
+      for (const CTndClosedLoop& outer : context.m_OuterLoops)
+        MakeLoopEntities(outer, LoopEntitiesHatch, context.m_OuterLoopHatches);
       for (AcDbEntity* hatch : context.m_OuterLoopHatches) {
         if (auto* h = AcDbHatch::cast(hatch)) h->setNormal(AcGeVector3d::kZAxis);
         hatch->setColorIndex(OuterHatchColor);
@@ -388,7 +377,8 @@ int PickInternalPoints(CDivData& context, bool preview) {
         loop = monitor->m_CurrentLoop;
         // The monitor sees the cursor only when it moves: a pick where it
         // already stood when the prompt began finds the area by its point.
-        if (loop == context.m_Loops.end()) loop = SmallestLoopAt(index, ToWorkingXY(PickedPoint(picked), WorkPlane), context.m_Loops.end());
+        if (loop == context.m_Loops.end())
+          loop = SmallestLoopAt(index, ToWorkingXY(PickedPoint(picked), WorkPlane), context.m_Loops.end());
       } else {
         const AcGePoint2d p = ToWorkingXY(PickedPoint(picked), WorkPlane);
         loop = std::find_if(context.m_Loops.begin(), context.m_Loops.end(),

@@ -57,6 +57,14 @@ void RaisePriority(boost::thread& thread, const wchar_t* trace) {
   if (!SetThreadPriority(thread.native_handle(), THREAD_PRIORITY_HIGHEST)) OutputDebugStringW(trace);
 }
 
+// A thread object still holding an earlier worker lets it go, detached:
+// some configurations of the thread library end the process when a joinable
+// thread is assigned over.
+void Replace(boost::thread& slot, boost::thread worker) {
+  if (slot.joinable()) slot.detach();
+  slot = std::move(worker);
+}
+
 }  // namespace
 
 void CollectThreadProc(CDivData* context) {
@@ -99,16 +107,17 @@ void OutputThreadProc(CDivData* context) {
   context->m_RunStatus = 0;
 }
 
+
 int StartComputeThread() {
   CDivData* context = CurrentDivData;
-  context->m_ComputeThread = boost::thread(ComputeThreadProc, context);
+  Replace(context->m_ComputeThread, boost::thread(ComputeThreadProc, context));
   RaisePriority(context->m_ComputeThread, L"\nTHREAD_ERROR 1");
   return StatusOk;
 }
 
 int StartOutputThread() {
   CDivData* context = CurrentDivData;
-  context->m_OutputThread = boost::thread(OutputThreadProc, context);
+  Replace(context->m_OutputThread, boost::thread(OutputThreadProc, context));
   RaisePriority(context->m_OutputThread, L"\nTHREAD_ERROR 2");
   return StatusOk;
 }

@@ -379,9 +379,12 @@ bool CColorButton::RunPalettePopup() {
       break;
     }
     if (m_tips) ::SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
-    POINT point{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
     // Mouse positions come in the client coordinates of the window they are for.
-    if (msg.hwnd && msg.hwnd != m_popup.m_hWnd) ::MapWindowPoints(msg.hwnd, m_popup.m_hWnd, &point, 1);
+    const auto pointer = [&] {
+      POINT point{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+      if (msg.hwnd && msg.hwnd != m_popup.m_hWnd) ::MapWindowPoints(msg.hwnd, m_popup.m_hWnd, &point, 1);
+      return point;
+    };
     switch (msg.message) {
       case WM_KEYDOWN:
         switch (msg.wParam) {
@@ -416,12 +419,12 @@ bool CColorButton::RunPalettePopup() {
       case WM_KEYUP:
         break;
       case WM_MOUSEMOVE: {
-        const int cell = CellAtPoint(point);
+        const int cell = CellAtPoint(pointer());
         if (cell != m_hoverCell) MoveHighlight(cell);
         break;
       }
       case WM_LBUTTONUP: {
-        const int cell = CellAtPoint(point);
+        const int cell = CellAtPoint(pointer());
         if (cell != m_hoverCell) MoveHighlight(cell);
         cancelled = cell == CellNone;
         ended = true;

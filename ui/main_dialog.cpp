@@ -443,7 +443,7 @@ void CMainDlg::ElapsedTimeThreadProc() {
         if (idle) PostMessageW(m_hWnd, FrameMessage, 0, 0);
         m_FrameRedraw = false;
       } else {
-        const bool inside = cursor.x >= area.left && cursor.x < area.right && cursor.y >= area.top && cursor.y < area.bottom;
+        const bool inside = PtInRect(&area, cursor) != FALSE;
         if (inside != m_LogoHover) {
           m_LogoHover = inside;
           if (idle) PostMessageW(m_hWnd, FrameMessage, 0, 0);

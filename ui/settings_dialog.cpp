@@ -94,12 +94,15 @@ LRESULT CSettingsDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   m_colorLabel.SubclassWindow(GetDlgItem(1033));
   SetDlgItemText(1033, GetMessageText(1216).c_str());
 
-  for (CEditEx* edit : {&m_toleranceEdit, &m_widthEdit, &m_layerEdit}) {
-    const int id = edit == &m_toleranceEdit ? ToleranceEdit : edit == &m_widthEdit ? WidthEdit : LayerEdit;
-    edit->SubclassWindow(GetDlgItem(id));
-    edit->m_TextColor = 0;
-    edit->SetFont(m_editFont);
-    edit->SetBackgroundColor();
+  const struct {
+    CEditEx* edit;
+    int id;
+  } edits[] = {{&m_toleranceEdit, ToleranceEdit}, {&m_widthEdit, WidthEdit}, {&m_layerEdit, LayerEdit}};
+  for (const auto& e : edits) {
+    e.edit->SubclassWindow(GetDlgItem(e.id));
+    e.edit->m_TextColor = 0;
+    e.edit->SetFont(m_editFont);
+    e.edit->SetBackgroundColor();
   }
 
   m_splitLine = GetDlgItem(SplitLine);

@@ -40,6 +40,7 @@ constexpr int kMaxDepth = 32;                // nested block references
 
 struct Rgb {
   double r = 0, g = 0, b = 0;
+  double a = 1;  // opacity, from the entity's transparency
 };
 
 // What is drawn, in world x and y.
@@ -190,6 +191,8 @@ void Collector::entity(const AcDbEntity& e, const AcGeMatrix3d& xform, const Rgb
   }
   // White (7, the foreground) is black on the white background.
   if (color.r > 0.97 && color.g > 0.97 && color.b > 0.97) color = {};
+  // A translucent entity (a preview over the drawing) lets what lies under it show.
+  color.a = e.transparency().isByAlpha() ? e.transparency().alphaPercent() : 1.0;
 
   if (auto* line = AcDbLine::cast(&e)) {
     Shape s;
@@ -445,7 +448,7 @@ bool SavePicture(AcDbObjectId block, const std::string& path, int width, int hei
     return std::isfinite(x) && std::isfinite(y);
   };
   for (const Shape& s : shapes) {
-    cairo_set_source_rgb(cr, s.color.r, s.color.g, s.color.b);
+    cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, s.color.a);
     double x, y;
     if (s.kind == Shape::Dot) {
       if (to(s.rings[0][0], x, y)) {

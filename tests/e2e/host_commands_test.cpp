@@ -201,6 +201,14 @@ TEST_F(HostCommands, ConfigExportsTheSettingsAndImportsThemBack) {
   r = Host(Examples / "floor_plan.dxf", "ORVL_CONFIG\nEXport\n" + again.string() + "\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_HAS(host_program::Read(again), "m_polyline_width = 0.75\r\n");
+
+  // A host in Russian: the global keyword works, the dialog speaks Russian,
+  // and the file's names stay the same.
+  const fs::path russian = m_dir / "russian.ini";
+  r = Host(Examples / "floor_plan.dxf", "ORVL_CONFIG\n_EXport\n" + russian.string() + "\n", "--lang 1049");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_HAS(r.out, "Файлы конфигурации (*.ini)");
+  EXPECT_HAS(host_program::Read(russian), "[boundary_settings]\r\n");
 }
 
 }  // namespace

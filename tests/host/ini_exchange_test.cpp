@@ -211,6 +211,17 @@ TEST_F(IniExchangeTest, TheConfigurationPromptImportsOnEnterAndOnTheKeyword) {
   EXPECT_NE(shown().find(L"Enter a full path of the config file (*.ini):"), std::wstring::npos);
 }
 
+TEST_F(IniExchangeTest, TheExportKeywordAsksForTheFileAndACancelWritesNothing) {
+  const std::wstring path = Path("chosen.ini");
+  script({L"EX", L""});  // the save dialog cancelled
+  m_app->RunConfigCommand();
+  EXPECT_FALSE(fs::exists(m_dir / "chosen.ini"));
+  script({L"ex", path});
+  m_app->RunConfigCommand();
+  EXPECT_TRUE(ed::ScriptFailure().empty()) << Utf8FromWide(ed::ScriptFailure());
+  EXPECT_EQ(ReadBytes(m_dir / "chosen.ini").substr(0, 22), "[tolerance_settings]\r\n");
+}
+
 TEST_F(IniExchangeTest, APathWithBlanksIsTakenWhole) {
   WriteFile("with blanks.ini", "[boundary_settings]\nm_polyline_width = 3\n");
   script({Path("with blanks.ini")});

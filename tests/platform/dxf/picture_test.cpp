@@ -20,6 +20,7 @@
 #include "platform/db/picture.h"
 #include "platform/db/polyline.h"
 #include "platform/db/text.h"
+#include "platform/db/transparency.h"
 #include "platform/dxf/dxf_in.h"
 #include "referee.h"
 #include "support/protocol_guard.h"
@@ -126,6 +127,33 @@ TEST_F(Picture, SolidHatchLeavesItsIslandsOpen) {
   EXPECT_EQ(colour(3.6, 5), 0xFFFFFFu);   // in the circle: an island
   EXPECT_EQ(colour(5, 5), 0xFF0000u);     // in the square inside the circle: filled again
   EXPECT_EQ(colour(5, 6.5), 0xFFFFFFu);   // between square and circle
+}
+
+TEST_F(Picture, ATranslucentFillLetsTheBackgroundAndTheLinesUnderItShow) {
+  add(new AcDbLine(AcGePoint3d(0, 5, 0), AcGePoint3d(10, 5, 0)));
+  auto* hatch = new AcDbHatch;
+  ASSERT_EQ(hatch->appendLoop(AcDbHatch::kExternal, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}), Acad::eOk);
+  hatch->setColorIndex(5);  // blue
+  AcCmTransparency quarter;
+  ASSERT_EQ(quarter.setAlphaPercent(0.25), Acad::eOk);
+  hatch->setTransparency(quarter);
+  add(hatch);
+  double ext[4];
+  ASSERT_TRUE(PictureExtents(m_db.modelSpaceId(), ext));
+  const std::string path = (dir / "translucent.png").string();
+  ASSERT_TRUE(SavePicture(&m_db, path, 200, 200));
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  int px, py;
+  Pixel(ext, 200, 200, 2, 2, px, py);
+  // A quarter of blue over white: red and green at three quarters.
+  const uint32_t fill = png.at(px, py);
+  EXPECT_NEAR(static_cast<int>(fill >> 16), 191, 2);
+  EXPECT_NEAR(static_cast<int>((fill >> 8) & 0xFF), 191, 2);
+  EXPECT_EQ(fill & 0xFF, 0xFFu);
+  // The line drawn before the fill still shows through it.
+  Pixel(ext, 200, 200, 5, 5, px, py);
+  EXPECT_LT(png.at(px, py) >> 16, 0x80u);
 }
 
 TEST_F(Picture, ColoursWidthsAndBlocks) {
