@@ -121,7 +121,8 @@ bool Take(MSG* msg, HWND window, UINT low, UINT high, bool remove) {
       if (remove) q.posted.erase(it);
       return true;
     }
-    if (q.quit && (!low || (low <= WM_QUIT && WM_QUIT <= high))) {
+    // The quit comes whatever the filter, as on the system.
+    if (q.quit) {
       *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
       if (remove) q.quit = false;
       return true;
@@ -139,10 +140,17 @@ bool Take(MSG* msg, HWND window, UINT low, UINT high, bool remove) {
 // Waits for a message as a thread with nothing to do: the screen's script
 // lines are taken after a quiet spell; a script that gives nothing while no
 // message comes for the limit fails, and the wait ends with WM_QUIT.
-void Idle(ThreadQueue& q) {
+// With a filter, messages the filter passes over do not end the wait.
+void Idle(ThreadQueue& q, bool filtered = false) {
   using Clock = std::chrono::steady_clock;
   const auto idleStart = Clock::now();
   const bool interactive = ed::IsInteractive();
+  std::size_t postedBefore;
+  {
+    std::lock_guard lock(q.mutex);
+    postedBefore = filtered ? q.posted.size() : 0;
+  }
+  auto arrived = [&] { return q.posted.size() > postedBefore || !q.sent.empty() || q.quit; };
   while (true) {
     if (!ed::ScriptFailure().empty()) {
       std::lock_guard lock(q.mutex);
@@ -152,7 +160,7 @@ void Idle(ThreadQueue& q) {
     Clock::time_point lastActivity;
     {
       std::unique_lock lock(q.mutex);
-      if (!q.posted.empty() || !q.sent.empty() || q.quit) return;
+      if (arrived()) return;
       lastActivity = std::max(q.lastArrival, idleStart);
       // A person is asked only once the dialog has settled for a while.
       const int quiet = interactive ? g_quietMs.load() * 10 : g_quietMs.load();
@@ -162,7 +170,7 @@ void Idle(ThreadQueue& q) {
         continue;
       }
     }
-    if (PendingPaint(nullptr)) return;
+    if (!filtered && PendingPaint(nullptr)) return;
     bool failed = false;
     if (win::DriveDialogFromInput(failed)) return;
     if (failed) {
@@ -186,7 +194,7 @@ void Idle(ThreadQueue& q) {
       return;
     }
     std::unique_lock lock(q.mutex);
-    if (!q.posted.empty() || !q.sent.empty() || q.quit) return;
+    if (arrived()) return;
     q.arrived.wait_until(lock, std::min(limitEnd, Clock::now() + std::chrono::milliseconds(50)));
   }
 }
@@ -243,7 +251,7 @@ using namespace win::detail;
 BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
   if (!msg) return FALSE;
   ThreadQueue& q = CurrentQueue();
-  while (!Take(msg, window, filterMin, filterMax, true)) Idle(q);
+  while (!Take(msg, window, filterMin, filterMax, true)) Idle(q, window || filterMin || filterMax);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 

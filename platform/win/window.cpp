@@ -198,6 +198,16 @@ void DestroyTree(HWND window) {
   for (HWND child : children) DestroyTree(child);
   win::KillWindowTimers(window);
   Call(window, WM_NCDESTROY, 0, 0);
+  // What was posted to it and not yet taken goes with it.
+  std::thread::id owner;
+  {
+    Lock lock(Windows().mutex);
+    owner = window->thread;
+  }
+  if (auto queue = QueueOf(owner)) {
+    std::lock_guard lock(queue->mutex);
+    std::erase_if(queue->posted, [&](const MSG& m) { return m.hwnd == window; });
+  }
   ReleaseDialogData(window);
   Table& t = Windows();
   Lock lock(t.mutex);

@@ -141,6 +141,32 @@ TEST_F(Queues, MixedPostsAndSendsAreEachAnsweredAndPostsKeepTheirOrder) {
   DestroyWindow(window);
 }
 
+// A filtered wait passes over messages of other windows and waits for one of
+// its own; the others stay in the queue in order.
+TEST_F(Queues, FilteredWaitLeavesOtherMessages) {
+  HWND a = MakeWindow(), b = MakeWindow();
+  PostMessageW(a, kRecord, 1, 0);
+  PostMessageW(a, kRecord, 2, 0);
+  boost::thread worker([b] {
+    boost::this_thread::sleep_for(boost::chrono::milliseconds(30));
+    PostMessageW(b, kRecord, 3, 0);
+  });
+  MSG msg;
+  ASSERT_TRUE(GetMessageW(&msg, b, 0, 0));
+  EXPECT_EQ(msg.hwnd, b);
+  EXPECT_EQ(msg.wParam, 3u);
+  worker.join();
+  EXPECT_EQ(win::PendingMessageCount(), 2u);
+  PostQuitMessage(4);
+  EXPECT_FALSE(GetMessageW(&msg, b, kRecord, kRecord));  // the quit passes any filter
+  EXPECT_EQ(msg.wParam, 4u);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 1u);
+  DestroyWindow(a);
+  DestroyWindow(b);
+  EXPECT_EQ(win::PendingMessageCount(), 0u);  // what was posted to a window goes with it
+}
+
 // A worker that sends to a window of a thread which is joining it: the join
 // carries out the send, so both finish (a plain join would wait for ever).
 TEST_F(Queues, SendToAThreadThatJoinsTheSenderIsServed) {
