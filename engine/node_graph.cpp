@@ -131,8 +131,9 @@ CTndEdgeLeave CTndBoundaryNode::Leave() const {
   return leave;
 }
 
-void CTndBoundaryNode::StoreLeave() {
-  const CTndEdgeLeave leave = EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End));
+void CTndBoundaryNode::StoreLeave() { StoreLeave(EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End))); }
+
+void CTndBoundaryNode::StoreLeave(const CTndEdgeLeave& leave) {
   m_LeaveX = leave.tangent.x;
   m_LeaveY = leave.tangent.y;
   m_LeaveCurvature = leave.curvature;
@@ -158,22 +159,27 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   };
   std::vector<ElementEnd> ends;
   std::vector<EndPoint> sorted;
+  // A line's leaves are the chords between these points (as EdgeEndLeave
+  // works them out), so its curve is not read again for them.
+  std::vector<AcGePoint2d> points;
   ends.reserve(2 * elements.size());
   sorted.reserve(2 * elements.size());
-  std::deque<AcGePoint2d> points;
+  points.reserve(2 * elements.size());
   for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
     const CTndElement* element = *it;
     // An element without two finite end points cannot be an edge: it is left
     // out (a NaN would also break the ordering of the records below).
-    if (!element || element->GetEndPoints(points) != StatusOk || points.size() < 2 || !IsFinite(points.front()) ||
-        !IsFinite(points.back())) {
+    AcGePoint2d start, end;
+    if (!element || element->GetEndPoints(start, end) != StatusOk || !IsFinite(start) || !IsFinite(end)) {
       Trace("\n--- Element Type: %d", element ? element->GetType() : -1);
       continue;
     }
-    sorted.push_back(EndPoint{points.front().x, points.front().y, ends.size()});
+    sorted.push_back(EndPoint{start.x, start.y, ends.size()});
     ends.emplace_back(-1, it, std::int16_t{0});
-    sorted.push_back(EndPoint{points.back().x, points.back().y, ends.size()});
+    points.push_back(start);
+    sorted.push_back(EndPoint{end.x, end.y, ends.size()});
     ends.emplace_back(-1, it, std::int16_t{1});
+    points.push_back(end);
   }
   if (sorted.empty()) return map;
 
@@ -193,10 +199,10 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   sorted = {};
 
   try {
+    std::int32_t c = 0;
     {
       // The grid and its records are gone before the graph's entries are made.
       PointGrid grid(records);
-      std::int32_t c = 0;
       GridQueryResult found;
       for (std::size_t i = 0; i < records.size(); ++i) {
         ElementEnd& seed = ends[order[i]];
@@ -215,6 +221,23 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     records = {};
     order = {};
 
+    // Every node that gets an entry, made in id order (each insertion at the
+    // map's end) with room for its entries.
+    std::vector<std::uint32_t> degree(static_cast<std::size_t>(c), 0);
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+      if (ends[k].get<0>() == ends[k + 1].get<0>()) continue;
+      ++degree[static_cast<std::size_t>(ends[k].get<0>())];
+      ++degree[static_cast<std::size_t>(ends[k + 1].get<0>())];
+    }
+    std::vector<NodeIterator> nodes(static_cast<std::size_t>(c), map.end());
+    for (std::int32_t id = 0; id < c; ++id) {
+      const std::uint32_t d = degree[static_cast<std::size_t>(id)];
+      if (d == 0) continue;
+      nodes[static_cast<std::size_t>(id)] = map.emplace_hint(map.end(), id, NodeSet());
+      nodes[static_cast<std::size_t>(id)]->second.reserve(d);
+    }
+    degree = {};
+
     // The two ends of an element sit next to each other in the list.
     for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
       const ElementEnd& start = ends[k];
@@ -224,13 +247,18 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
         PollAbort();
         continue;
       }
-      const NodeIterator s = map.try_emplace(start.get<0>()).first;
+      const CTndElement& element = **start.get<1>();
+      const bool chord = element.GetType() == LineType && !element.IsLinked();
+      const AcGePoint3d from(points[k].x, points[k].y, 0.0), to(points[k + 1].x, points[k + 1].y, 0.0);
+      const NodeIterator s = nodes[static_cast<std::size_t>(start.get<0>())];
       CTndBoundaryNode out(ElementEnd(end.get<0>(), end.get<1>(), 1), s);
-      out.StoreLeave();
+      if (chord) out.StoreLeave(CTndEdgeLeave{(to - from).normal(), 0.0});
+      else out.StoreLeave();
       s->second.insert(out);
-      const NodeIterator e = map.try_emplace(end.get<0>()).first;
+      const NodeIterator e = nodes[static_cast<std::size_t>(end.get<0>())];
       CTndBoundaryNode back(ElementEnd(start.get<0>(), start.get<1>(), 0), e);
-      back.StoreLeave();
+      if (chord) back.StoreLeave(CTndEdgeLeave{(from - to).normal(), 0.0});
+      else back.StoreLeave();
       e->second.insert(back);
       PollAbort();
     }
@@ -306,9 +334,10 @@ int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
       ReportGraphError(L"Internal Error #115-1");
       break;
     }
+    // The reverse entry first: clearing the set would void it were y this node.
+    if (y != x) y->second.erase(back);
     set.clear();
     removal.insert(x);
-    y->second.erase(back);
     x = y;
   }
   return StatusOk;

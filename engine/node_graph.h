@@ -17,6 +17,7 @@
 #include <boost/any.hpp>
 #include <boost/bimap.hpp>
 #include <boost/bimap/set_of.hpp>
+#include <boost/container/flat_set.hpp>
 #include <boost/tuple/tuple.hpp>
 
 #include "engine/element_list.h"
@@ -39,7 +40,10 @@ struct IterSetNodeComp {
   bool operator()(const CTndBoundaryNode& a, const CTndBoundaryNode& b) const;
 };
 
-using NodeSet = std::set<CTndBoundaryNode, IterSetNodeComp>;
+// A node holds a handful of entries: a sorted array, without a heap node per
+// entry or a tree descent per lookup. Its iterators do not outlive a change of
+// the set.
+using NodeSet = boost::container::flat_set<CTndBoundaryNode, IterSetNodeComp>;
 using NodeMapBase = std::map<std::int32_t, NodeSet>;
 using NodeIterator = NodeMapBase::iterator;
 
@@ -83,6 +87,8 @@ class CTndBoundaryNode {
   // every visit of the node by a walk.
   CTndEdgeLeave Leave() const;
   void StoreLeave();
+  // The same with the leave already worked out (it must equal EdgeEndLeave's).
+  void StoreLeave(const CTndEdgeLeave& leave);
 
   NodeLink m_Link;              // NodeMap iterator of the node the edge leaves
   ElementRef m_Element{};       // the element that is the edge
