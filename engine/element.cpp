@@ -70,7 +70,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
         case HostKind::Line:
           if (!m_Invalid) {
             m_Type = LineType;
-            m_Curve = std::make_unique<AcGeLineSeg2d>(start, end);
+            m_Curve.EmplaceLine(start, end);
           }
           m_Source.reset();
           break;
@@ -103,7 +103,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
           if (m_Invalid) break;
           if (IsSplineStraight(object)) {
             m_Type = LineType;
-            m_Curve = std::make_unique<AcGeLineSeg2d>(start, end);
+            m_Curve.EmplaceLine(start, end);
             m_Source.reset();
           } else if (std::unique_ptr<AcGeNurbCurve2d> nurbs{SplineToNurbs2d(object)}) {
             m_Type = SplineType;
@@ -209,7 +209,7 @@ void CTndElement::SetCurveFromPoints(const AcGePoint2d* points, std::size_t coun
   for (std::size_t i = 0; i < count; ++i) m_Invalid = m_Invalid || !Finite(points[i]);
   if (count == 2) {
     m_Type = LineType;
-    m_Curve = std::make_unique<AcGeLineSeg2d>(points[0], points[1]);
+    m_Curve.EmplaceLine(points[0], points[1]);
   } else {
     m_Type = ArcType;
     auto arc = std::make_unique<AcGeCircArc2d>(points[0], points[1], points[2]);
