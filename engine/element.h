@@ -170,6 +170,13 @@ class CTndElement {
   CTndElement& operator=(const CTndElement&) = delete;
   ~CTndElement();
 
+  // Elements come from slabs of their own: the pieces a run makes lie side by
+  // side in the order they were made, which is the order the passes over a
+  // list mostly visit them in, apart from the curves, lists and trees of the
+  // run. A slab goes back to the heap when no element is left in the process.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   // ---- record accessors
   ElementType GetType() const { return m_Type; }
   double GetLength() const { return m_Length; }
