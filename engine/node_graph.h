@@ -75,12 +75,20 @@ class CTndBoundaryNode {
  public:
   CTndBoundaryNode() = default;
   CTndBoundaryNode(const ElementEnd& end, const NodeLink& link)
-      : m_Link(link), m_Element(end.get<1>()), m_NodeId(end.get<0>()), m_End(end.get<2>()) {}
+      : m_Link(link), m_Element(end.get<1>()), m_NodeId(end.get<0>()), m_ElementId((*m_Element)->m_Id),
+        m_End(end.get<2>()) {}
   CTndBoundaryNode(const CTndBoundaryNode&) = default;
   CTndBoundaryNode& operator=(const CTndBoundaryNode&) = default;
 
   const CTndElement& Element() const { return **m_Element; }
-  std::int32_t ElementId() const { return (*m_Element)->m_Id; }
+  // The element's id, kept in the entry: sets and chains order by it, and a
+  // lookup would otherwise read an element for every comparison.
+  std::int32_t ElementId() const { return m_ElementId; }
+  // Makes the entry one of this element (the id follows it).
+  void SetElement(ElementRef element) {
+    m_Element = element;
+    m_ElementId = (*element)->m_Id;
+  }
 
   // How the edge leaves the node that holds the entry (its end 1 - m_End):
   // EdgeEndLeave, worked out once when the graph is built rather than at
@@ -91,8 +99,9 @@ class CTndBoundaryNode {
   void StoreLeave(const CTndEdgeLeave& leave);
 
   NodeLink m_Link;              // NodeMap iterator of the node the edge leaves
-  ElementRef m_Element{};       // the element that is the edge
+  ElementRef m_Element{};       // the element that is the edge (set with SetElement)
   std::int32_t m_NodeId = -1;   // the node it arrives at
+  std::int32_t m_ElementId = 0; // (*m_Element)->m_Id
   std::int16_t m_End = 0;       // the element's end at the arrival node
 
  private:

@@ -186,8 +186,8 @@ TEST_F(NodeGraphTest, EdgeEndsAndDirections) {
   d.Line(1, 1, 4, 5);
   d.Add(enginetest::Arc(AcGePoint2d(0, 0), 2.0, 0.0, kPi));  // counter-clockwise from (2, 0) to (-2, 0)
   CTndBoundaryNode line, arc;
-  line.m_Element = d.added[0];
-  arc.m_Element = d.added[1];
+  line.SetElement(d.added[0]);
+  arc.SetElement(d.added[1]);
   EXPECT_EQ(EdgeEndPoint(line, 0), AcGePoint3d(1, 1, 0));
   EXPECT_EQ(EdgeEndPoint(line, 1), AcGePoint3d(4, 5, 0));
   EXPECT_EQ(EdgeEndPoint(line, 7), AcGePoint3d(0, 0, 0));
