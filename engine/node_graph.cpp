@@ -234,6 +234,7 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
       const std::uint32_t d = degree[static_cast<std::size_t>(id)];
       if (d == 0) continue;
       nodes[static_cast<std::size_t>(id)] = map.emplace_hint(map.end(), id, NodeSet());
+      map.Index(nodes[static_cast<std::size_t>(id)]);
       nodes[static_cast<std::size_t>(id)]->second.reserve(d);
     }
     degree = {};

@@ -137,12 +137,83 @@ struct CTndLeftBulge {
 
 class NodeMap : public NodeMapBase {
  public:
-  using NodeMapBase::NodeMapBase;
+  NodeMap() = default;
+  // Copies and moves keep the bulges; the index by id is the map's own (moved
+  // along with the nodes, rebuilt on demand after a copy).
+  NodeMap(const NodeMap& other) : NodeMapBase(other), m_Bulges(other.m_Bulges), m_FirstBulge(other.m_FirstBulge) {}
+  NodeMap(NodeMap&& other) noexcept
+      : NodeMapBase(std::move(other)),
+        m_Bulges(std::move(other.m_Bulges)),
+        m_FirstBulge(other.m_FirstBulge),
+        m_ById(std::move(other.m_ById)) {
+    other.m_ById.clear();
+  }
+  NodeMap& operator=(const NodeMap& other) {
+    if (this != &other) {
+      m_ById.clear();
+      NodeMapBase::operator=(other);
+      m_Bulges = other.m_Bulges;
+      m_FirstBulge = other.m_FirstBulge;
+    }
+    return *this;
+  }
+  NodeMap& operator=(NodeMap&& other) noexcept {
+    if (this != &other) {
+      m_ById.clear();
+      other.m_ById.clear();
+      NodeMapBase::operator=(std::move(other));
+      m_Bulges = std::move(other.m_Bulges);
+      m_FirstBulge = other.m_FirstBulge;
+    }
+    return *this;
+  }
+  void swap(NodeMap&) = delete;
+
+  // The node of an id. The walks ask for a node at every step: the index by id
+  // answers without a descent of the tree once a node has been asked for (or
+  // made by the graph's builder).
+  iterator find(std::int32_t id) {
+    if (id >= 0 && static_cast<std::size_t>(id) < m_ById.size() && m_ById[static_cast<std::size_t>(id)].second)
+      return m_ById[static_cast<std::size_t>(id)].first;
+    const iterator node = NodeMapBase::find(id);
+    if (node != end()) Index(node);
+    return node;
+  }
+  const_iterator find(std::int32_t id) const { return const_cast<NodeMap*>(this)->find(id); }
+  void Index(iterator node) {
+    if (node->first < 0) return;
+    const auto at = static_cast<std::size_t>(node->first);
+    if (at >= m_ById.size()) m_ById.resize(at + 1, {iterator(), false});
+    m_ById[at] = {node, true};
+  }
+
+  iterator erase(iterator node) {
+    Forget(node->first);
+    return NodeMapBase::erase(node);
+  }
+  iterator erase(const_iterator node) {
+    Forget(node->first);
+    return NodeMapBase::erase(node);
+  }
+  size_type erase(std::int32_t id) {
+    Forget(id);
+    return NodeMapBase::erase(id);
+  }
+  void clear() noexcept {
+    m_ById.clear();
+    NodeMapBase::clear();
+  }
 
   // Bulges in ascending x of their points; those before m_FirstBulge are known
   // to be gone from the graph (edges only ever leave it).
   std::vector<CTndLeftBulge> m_Bulges;
   mutable std::size_t m_FirstBulge = 0;
+
+ private:
+  void Forget(std::int32_t id) noexcept {
+    if (id >= 0 && static_cast<std::size_t>(id) < m_ById.size()) m_ById[static_cast<std::size_t>(id)].second = false;
+  }
+  std::vector<std::pair<iterator, bool>> m_ById;
 };
 
 // Nodes by id, for the removal sets of the pruning.
