@@ -162,9 +162,15 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   // A line's leaves are the chords between these points (as EdgeEndLeave
   // works them out), so its curve is not read again for them.
   std::vector<AcGePoint2d> points;
+  // Per element taken, read while it is at hand: its id, and whether it is a
+  // line (its leaves are then the chords).
+  std::vector<std::int32_t> ids;
+  std::vector<char> chords;
   ends.reserve(2 * elements.size());
   sorted.reserve(2 * elements.size());
   points.reserve(2 * elements.size());
+  chords.reserve(elements.size());
+  ids.reserve(elements.size());
   for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
     const CTndElement* element = *it;
     // An element without two finite end points cannot be an edge: it is left
@@ -180,6 +186,8 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     sorted.push_back(EndPoint{end.x, end.y, ends.size()});
     ends.emplace_back(-1, it, std::int16_t{1});
     points.push_back(end);
+    chords.push_back(element->GetType() == LineType && !element->IsLinked());
+    ids.push_back(element->m_Id);
   }
   if (sorted.empty()) return map;
 
@@ -248,16 +256,15 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
         PollAbort();
         continue;
       }
-      const CTndElement& element = **start.get<1>();
-      const bool chord = element.GetType() == LineType && !element.IsLinked();
+      const bool chord = chords[k / 2] != 0;
       const AcGePoint3d from(points[k].x, points[k].y, 0.0), to(points[k + 1].x, points[k + 1].y, 0.0);
       const NodeIterator s = nodes[static_cast<std::size_t>(start.get<0>())];
-      CTndBoundaryNode out(ElementEnd(end.get<0>(), end.get<1>(), 1), s);
+      CTndBoundaryNode out(ElementEnd(end.get<0>(), end.get<1>(), 1), s, ids[k / 2]);
       if (chord) out.StoreLeave(CTndEdgeLeave{(to - from).normal(), 0.0});
       else out.StoreLeave();
       s->second.insert(out);
       const NodeIterator e = nodes[static_cast<std::size_t>(end.get<0>())];
-      CTndBoundaryNode back(ElementEnd(start.get<0>(), start.get<1>(), 0), e);
+      CTndBoundaryNode back(ElementEnd(start.get<0>(), start.get<1>(), 0), e, ids[k / 2]);
       if (chord) back.StoreLeave(CTndEdgeLeave{(from - to).normal(), 0.0});
       else back.StoreLeave();
       e->second.insert(back);

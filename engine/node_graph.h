@@ -75,8 +75,10 @@ class CTndBoundaryNode {
  public:
   CTndBoundaryNode() = default;
   CTndBoundaryNode(const ElementEnd& end, const NodeLink& link)
-      : m_Link(link), m_Element(end.get<1>()), m_NodeId(end.get<0>()), m_ElementId((*m_Element)->m_Id),
-        m_End(end.get<2>()) {}
+      : CTndBoundaryNode(end, link, (*end.get<1>())->m_Id) {}
+  // The same with the element's id already read.
+  CTndBoundaryNode(const ElementEnd& end, const NodeLink& link, std::int32_t elementId)
+      : m_Link(link), m_Element(end.get<1>()), m_NodeId(end.get<0>()), m_ElementId(elementId), m_End(end.get<2>()) {}
   CTndBoundaryNode(const CTndBoundaryNode&) = default;
   CTndBoundaryNode& operator=(const CTndBoundaryNode&) = default;
 
