@@ -165,6 +165,7 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   // Per element taken, read while it is at hand: its id, and whether it is a
   // line (its leaves are then the chords).
   std::vector<std::int32_t> ids;
+  bool curved = false;  // an arc, spline or ellipse among them: an edge that may bulge
   std::vector<char> chords;
   ends.reserve(2 * elements.size());
   sorted.reserve(2 * elements.size());
@@ -188,6 +189,8 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     points.push_back(end);
     chords.push_back(element->GetType() == LineType && !element->IsLinked());
     ids.push_back(element->m_Id);
+    const ElementType type = element->GetType();
+    curved = curved || type == ArcType || type == SplineType || type == EllipseType;
   }
   if (sorted.empty()) return map;
 
@@ -275,9 +278,10 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     throw;
   }
 
-  RemoveSelfEdges(map);
+  // No entry joins a node to itself (those elements were left out above), so
+  // there are no self edges to remove.
   PruneDeadEnds(map);
-  FindLeftBulges(map);
+  if (curved) FindLeftBulges(map);  // only arcs, splines and ellipses bulge
   return map;
 }
 
