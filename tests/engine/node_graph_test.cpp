@@ -215,3 +215,58 @@ TEST_F(NodeGraphTest, EdgeEndsAndDirections) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every id from 0 to past the largest: find agrees with a walk over the map's
+// own nodes (an id that is gone gives end()).
+void ExpectFindAgreesWithWalk(NodeMap& map, std::int32_t past, const char* when) {
+  for (std::int32_t id = -1; id <= past; ++id) {
+    NodeIterator walked = map.end();
+    for (auto it = map.begin(); it != map.end(); ++it)
+      if (it->first == id) walked = it;
+    const NodeIterator found = map.find(id);
+    EXPECT_TRUE(found == walked) << when << ", id " << id;
+    const NodeMap& constant = map;
+    EXPECT_TRUE(constant.find(id) == NodeMap::const_iterator(walked)) << when << ", id " << id;
+  }
+}
+
+}  // namespace
+
+TEST_F(NodeGraphTest, NodesFoundByIdThroughRemovalsCopiesAndMoves) {
+  // A lattice of squares, taken apart edge by edge and node by node in a
+  // random order (fixed seed); the index by id must follow every change.
+  Drawing d;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) d.Square(i, j, 1);
+  NodeMap map = BuildNodeGraph(d.elements);
+  ASSERT_FALSE(map.empty());
+  const std::int32_t past = std::prev(map.end())->first + 2;
+  ExpectFindAgreesWithWalk(map, past, "built");
+
+  std::mt19937 rng(7);
+  int step = 0;
+  while (!map.empty()) {
+    auto node = map.begin();
+    std::advance(node, static_cast<long>(rng() % map.size()));
+    if (rng() % 3 == 0) RemoveNodeEdges(map, node);
+    else RemoveEdge(map, node, *node->second.begin());
+    ++step;
+    if (step % 5 == 0) {
+      ExpectFindAgreesWithWalk(map, past, "after removals");
+      NodeMap copy(map);  // a copy answers with its own nodes
+      ExpectFindAgreesWithWalk(copy, past, "copy");
+      NodeMap moved(std::move(copy));
+      ExpectFindAgreesWithWalk(moved, past, "moved");
+      NodeMap assigned;
+      assigned = moved;
+      ExpectFindAgreesWithWalk(assigned, past, "assigned");
+      assigned = std::move(moved);
+      ExpectFindAgreesWithWalk(assigned, past, "move-assigned");
+      assigned.clear();
+      ExpectFindAgreesWithWalk(assigned, past, "cleared");
+    }
+  }
+  ExpectFindAgreesWithWalk(map, past, "emptied");
+}
