@@ -11,7 +11,7 @@
 
 #include "platform/win/types.h"
 
-constexpr const wchar_t* MAKEINTRESOURCEW(unsigned id) {
+inline const wchar_t* MAKEINTRESOURCEW(unsigned id) {
   return reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(static_cast<WORD>(id)));
 }
 inline bool IS_INTRESOURCE(const wchar_t* name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
