@@ -207,21 +207,62 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     records[i].y = sorted[i].y;
     order[i] = sorted[i].end;
   }
+  // The end of each run of records of one x (the records of a run are in y order).
+  std::vector<std::size_t> runEnd(sorted.size());
+  for (std::size_t i = sorted.size(); i-- > 0;)
+    runEnd[i] = i + 1 < sorted.size() && sorted[i + 1].x == sorted[i].x ? runEnd[i + 1] : i + 1;
   sorted = {};
 
   try {
     std::int32_t c = 0;
     {
       // The grid and its records are gone before the graph's entries are made.
+      // The grid moves the records to its origin; distances are taken there.
       PointGrid grid(records);
       GridQueryResult found;
+      const double r = m_ElementalFuzz;
+      // Every record before a seed has its node already, so what a seed can
+      // still take lies after it, within r in x: the runs of one x there, each
+      // entered at its first record within r below in y. (The origin keeps the
+      // order of x and, in a run, of y; the bounds are widened for rounding
+      // and for squares that vanish below the smallest double.) A seed with a
+      // crowd of records in that strip asks the grid instead.
+      const bool sweep = r >= 0.0 && std::isfinite(r);
+      const double reach = r * (1.0 + 1e-9) + 1e-150;
+      constexpr std::size_t kSweepLimit = 64;
+      std::vector<std::size_t> taken;
+      auto sweepFrom = [&](std::size_t i, const AcGePoint2d& q) {
+        taken.clear();
+        std::size_t visited = 0;
+        for (std::size_t j = i; j < records.size() && records[j].x - q.x <= reach; j = runEnd[j]) {
+          auto k = static_cast<std::size_t>(
+              std::lower_bound(records.begin() + static_cast<std::ptrdiff_t>(j),
+                               records.begin() + static_cast<std::ptrdiff_t>(runEnd[j]), q.y - reach,
+                               [](const GridPoint& p, double y) { return p.y < y; }) -
+              records.begin());
+          for (; k < runEnd[j] && records[k].y - q.y <= reach; ++k) {
+            if (++visited > kSweepLimit) return false;
+            if (AcGePoint2d(records[k].x, records[k].y).distanceTo(q) <= r) taken.push_back(k);
+          }
+          if (++visited > kSweepLimit) return false;
+        }
+        return true;
+      };
       for (std::size_t i = 0; i < records.size(); ++i) {
         ElementEnd& seed = ends[order[i]];
         if (seed.get<0>() == -1) {
-          grid.QueryNear(AcGePoint2d(records[i].x, records[i].y), m_ElementalFuzz, found);
-          for (GridPoint* match : found) {
-            ElementEnd& end = ends[order[static_cast<std::size_t>(match - records.data())]];
-            if (end.get<0>() == -1) end.get<0>() = c;
+          const AcGePoint2d q(records[i].x, records[i].y);
+          if (sweep && sweepFrom(i, q)) {
+            for (std::size_t k : taken) {
+              ElementEnd& end = ends[order[k]];
+              if (end.get<0>() == -1) end.get<0>() = c;
+            }
+          } else {
+            grid.QueryNear(q, r, found);
+            for (GridPoint* match : found) {
+              ElementEnd& end = ends[order[static_cast<std::size_t>(match - records.data())]];
+              if (end.get<0>() == -1) end.get<0>() = c;
+            }
           }
           seed.get<0>() = c;  // also when the query came back empty
           ++c;

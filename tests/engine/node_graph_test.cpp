@@ -270,3 +270,34 @@ TEST_F(NodeGraphTest, NodesFoundByIdThroughRemovalsCopiesAndMoves) {
   }
   ExpectFindAgreesWithWalk(map, past, "emptied");
 }
+
+TEST_F(NodeGraphTest, EndsWithinTheFuzzOfACornerMeetInOneNodeHoweverCrowded) {
+  // Triangles on three corners, each corner's ends scattered within a quarter
+  // of the fuzz (or all exactly on it): every corner is one node holding two
+  // entries per triangle, few ends at a corner or a crowd of them.
+  const double r = m_ElementalFuzz;
+  ASSERT_GT(r, 0.0);
+  const AcGePoint2d corners[] = {{0, 0}, {10, 0}, {5, 8}};  // nodes 0, 2 and 1 (x order)
+  for (const int triangles : {5, 20, 100}) {
+    for (const double spread : {0.0, r / 4}) {
+      Drawing d;
+      std::mt19937 rng(static_cast<unsigned>(triangles));
+      std::uniform_real_distribution<double> off(-spread, spread);
+      for (int t = 0; t < triangles; ++t) {
+        std::vector<AcGePoint2d> at;
+        for (const AcGePoint2d& c : corners) at.emplace_back(c.x + off(rng), c.y + off(rng));
+        for (int k = 0; k < 3; ++k) d.Line(at[k].x, at[k].y, at[(k + 1) % 3].x, at[(k + 1) % 3].y);
+      }
+      GraphShape expected;
+      for (int k = 0; k < triangles; ++k) {
+        expected[0].insert({1, 2});
+        expected[1].insert({0, 2});
+        expected[2].insert({0, 1});
+      }
+      const NodeMap map = BuildNodeGraph(d.elements);
+      EXPECT_EQ(Shape(map), expected) << triangles << " triangles, spread " << spread;
+      ExpectInvariants(map);
+    }
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
