@@ -355,9 +355,11 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     }
   }
 
-  ElementList points;
-  MoveElementsOfType(group, PointType, points);
-  DeleteAllElements(points);
-  RemoveShortElements(group);
+  // Point elements and curves not longer than the fuzz go, in one pass.
+  for (auto it = group.begin(); it != group.end();) {
+    const CTndElement& e = **it;
+    it = e.m_Type == PointType || e.m_Length <= m_ElementalFuzz ? group.erase(it) : std::next(it);
+    PollAbort();
+  }
   return StatusOk;
 }
