@@ -5,9 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <boost/random/mersenne_twister.hpp>
-#include <boost/random/uniform_int_distribution.hpp>
-
 #include "engine/cancellation.h"
 #include "engine/closed_loop.h"
 #include "engine/curve_preparation.h"
@@ -31,6 +28,40 @@ AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingD
 
 void SetOutputColorSeed(std::uint32_t seed) { ColorSeed = seed; }
 void ClearOutputColorSeed() { ColorSeed.reset(); }
+
+OutputColorSource::OutputColorSource()
+    : random(ColorSeed ? *ColorSeed : static_cast<std::uint32_t>(std::time(nullptr))) {}
+
+AcCmColor OutputLoopColor(const BoundarySettings& settings, OutputColorSource& source) {
+  AcCmColor color;
+  switch (settings.m_color_mode) {
+    case ColorModeCurrent:
+      if (AcDbDatabase* db = WorkingDatabase()) color = db->cecolor();
+      break;
+    case ColorModeFavorite: color = settings.GetFavoriteColor(); break;
+    case ColorModeRandom: {
+      const int blue = source.channel(source.random), green = source.channel(source.random),
+                red = source.channel(source.random);
+      color.setRGB(red, green, blue);
+      break;
+    }
+    default: break;
+  }
+  return color;
+}
+
+void StyleOutputEntity(AcDbEntity* entity, const AcCmColor& color, const BoundarySettings& settings,
+                       AcDbObjectId layer) {
+  if (auto* hatch = AcDbHatch::cast(entity)) {
+    hatch->setColor(color);
+    hatch->setLayer(layer);
+  } else if (auto* polyline = AcDbPolyline::cast(entity)) {
+    polyline->setNormal(AcGeVector3d::kZAxis);
+    polyline->setColor(color);
+    polyline->setConstantWidth(settings.m_polyline_width);
+    polyline->setLayer(layer);
+  }
+}
 
 int GroupEntities(const std::vector<AcDbObjectId>& ids) {
   if (ids.empty()) return StatusOk;
@@ -63,8 +94,7 @@ int GroupEntities(const std::vector<AcDbObjectId>& ids) {
 }
 
 int CreateOutputEntities(CDivData& context) {
-  boost::random::mt19937 random(ColorSeed ? *ColorSeed : static_cast<std::uint32_t>(std::time(nullptr)));
-  boost::random::uniform_int_distribution<int> channel(0, 255);
+  OutputColorSource colors;
   const BoundarySettings settings = GlobalSettings ? *GlobalSettings : BoundarySettings();
   EntityList flat;
   std::deque<EntityList> groups;
@@ -87,29 +117,9 @@ int CreateOutputEntities(CDivData& context) {
           for (AcDbEntity* e : entities) delete e;
           throw;
         }
-        AcCmColor color;
-        switch (settings.m_color_mode) {
-          case ColorModeCurrent:
-            if (AcDbDatabase* db = WorkingDatabase()) color = db->cecolor();
-            break;
-          case ColorModeFavorite: color = settings.GetFavoriteColor(); break;
-          case ColorModeRandom: {
-            const int blue = channel(random), green = channel(random), red = channel(random);
-            color.setRGB(red, green, blue);
-            break;
-          }
-          default: break;
-        }
+        const AcCmColor color = OutputLoopColor(settings, colors);
         for (AcDbEntity* entity : entities) {
-          if (auto* hatch = AcDbHatch::cast(entity)) {
-            hatch->setColor(color);
-            hatch->setLayer(context.m_LayerId);
-          } else if (auto* polyline = AcDbPolyline::cast(entity)) {
-            polyline->setNormal(AcGeVector3d::kZAxis);
-            polyline->setColor(color);
-            polyline->setConstantWidth(settings.m_polyline_width);
-            polyline->setLayer(context.m_LayerId);
-          }
+          StyleOutputEntity(entity, color, settings, context.m_LayerId);
           TransformToWorkPlane(entity);
         }
         if (entities.size() >= 2 && settings.m_combine_polyline > 0) groups.push_back(std::move(entities));

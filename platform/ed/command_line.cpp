@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/ed/builtin_actions.h"
 #include "platform/ed/script_line.h"
@@ -36,6 +37,24 @@ LineState& State() {
   return s;
 }
 
+// Every source is read through one that can keep a line back for the next
+// reader (TakeLineIf).
+class PushbackSource : public InputSource {
+ public:
+  explicit PushbackSource(std::unique_ptr<InputSource> inner) : m_inner(std::move(inner)) {}
+  std::optional<std::wstring> readLine() override {
+    if (m_kept) return std::exchange(m_kept, std::nullopt);
+    return m_inner->readLine();
+  }
+  bool interactive() const override { return m_inner->interactive(); }
+  std::wstring where() const override { return m_inner->where(); }
+  void keep(std::wstring line) { m_kept = std::move(line); }
+
+ private:
+  std::unique_ptr<InputSource> m_inner;
+  std::optional<std::wstring> m_kept;
+};
+
 // With printMutex held.
 void PrintLocked(LineState& s, std::wstring_view text) {
   if (text.empty()) return;
@@ -51,6 +70,12 @@ void InstallBuiltins(LineState& s) {
   if (s.builtinsInstalled) return;
   s.builtinsInstalled = true;
   for (auto& [verb, action] : BuiltinScriptActions()) s.actions.emplace(ToUpper(verb), std::move(action));
+}
+
+// The next line (inputMutex held).
+std::optional<std::wstring> NextLine(LineState& s) {
+  if (!s.source) return std::nullopt;
+  return s.source->readLine();
 }
 
 bool HasFailed(LineState& s) {
@@ -94,7 +119,7 @@ void ShowPrompt(std::wstring_view prompt) {
 void SetInputSource(std::unique_ptr<InputSource> source) {
   LineState& s = State();
   std::lock_guard lock(s.inputMutex);
-  s.source = std::move(source);
+  s.source = source ? std::make_unique<PushbackSource>(std::move(source)) : nullptr;
   std::lock_guard printLock(s.printMutex);
   s.atLineStart = true;
   s.afterAnswer = false;
@@ -112,6 +137,20 @@ bool IsInteractive() {
   return s.source && s.source->interactive();
 }
 
+std::optional<std::wstring> TakeLineIf(const std::function<bool(std::wstring_view line)>& wanted) {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  if (!s.source || HasFailed(s)) return std::nullopt;
+  while (true) {
+    std::optional<std::wstring> line = s.source->readLine();
+    if (!line) return std::nullopt;
+    if (IsCommentLine(Trim(*line))) continue;
+    if (wanted(*line)) return line;
+    static_cast<PushbackSource*>(s.source.get())->keep(std::move(*line));
+    return std::nullopt;
+  }
+}
+
 Answer ReadAnswer(std::wstring_view prompt) {
   LineState& s = State();
   std::lock_guard input(s.inputMutex);
@@ -121,7 +160,7 @@ Answer ReadAnswer(std::wstring_view prompt) {
     if (!shown) ShowPrompt(prompt);
     shown = true;
     if (!s.source) return {AnswerKind::End, {}, {}};
-    std::optional<std::wstring> line = s.source->readLine();
+    std::optional<std::wstring> line = NextLine(s);
     if (!line) {
       Print(L"\n");
       return {AnswerKind::End, {}, {}};
@@ -144,7 +183,7 @@ Answer ReadAnswer(std::wstring_view prompt) {
     const bool cancel = IsCancelLine(text);
     {
       std::lock_guard lock(s.printMutex);
-      if (s.source->interactive()) s.atLineStart = true;
+      if (s.source && s.source->interactive()) s.atLineStart = true;
       else PrintLocked(s, std::wstring(text) + L"\n");
       if (cancel) PrintLocked(s, L"*Cancel*\n");
       s.afterAnswer = true;
@@ -152,6 +191,26 @@ Answer ReadAnswer(std::wstring_view prompt) {
     if (cancel) return {AnswerKind::Cancel, {}, {}};
     return {AnswerKind::Line, std::wstring(text), *line};
   }
+}
+
+std::optional<std::wstring> ReadRawLine(std::wstring_view prompt) {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  ShowPrompt(prompt);
+  std::optional<std::wstring> line = NextLine(s);
+  std::lock_guard lock(s.printMutex);
+  if (s.source && s.source->interactive()) s.atLineStart = true;
+  s.afterAnswer = true;
+  return line;
+}
+
+bool RunScriptAction(std::wstring_view line) {
+  LineState& s = State();
+  std::lock_guard input(s.inputMutex);
+  line = Trim(line);
+  if (line.empty() || line.front() != L'!') return false;
+  RunAction(s, line);
+  return !HasFailed(s);
 }
 
 bool ReadPromptAnswer(std::wstring_view prompt, std::wstring& text, std::wstring* raw) {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ void ShowPrompt(std::wstring_view prompt);
 void SetInputSource(std::unique_ptr<InputSource> source);
 InputSource* GetInputSource();
 bool IsInteractive();
+
+// Takes the next line of the input when `wanted` accepts it (comment lines
+// before it are passed over); any other line stays for the next reader. For
+// a box that answers from the script only the lines meant for it.
+std::optional<std::wstring> TakeLineIf(const std::function<bool(std::wstring_view line)>& wanted);
 
 enum class AnswerKind { Line, Cancel, End };
 struct Answer {
@@ -64,6 +70,13 @@ void EndedAtPrompt(std::wstring_view prompt);
 std::wstring ScriptFailure();
 void FailScript(std::wstring_view message);
 void ClearScriptFailure();
+
+// Shows the prompt and takes the next line as it stands (no echo, no
+// actions); nullopt at the end of the input.
+std::optional<std::wstring> ReadRawLine(std::wstring_view prompt);
+// Carries out a '!' line as the prompts do; false when it failed (in a
+// script the failure is kept, see ScriptFailure).
+bool RunScriptAction(std::wstring_view line);
 
 // A '!' line's action: receives the text after the verb; returns an error
 // text, empty on success.

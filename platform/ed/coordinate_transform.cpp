@@ -42,3 +42,8 @@ int acedTrans(const ads_point pt, const resbuf* from, const resbuf* to, int disp
   for (int i = 0; i < 3; ++i) result[i] = out[i];
   return RTNORM;
 }
+
+bool acdbUcs2Wcs(const ads_point p, ads_point q, int /*vec*/) {
+  for (int i = 0; i < 3; ++i) q[i] = p[i];
+  return true;
+}

@@ -9,3 +9,7 @@
 #include "platform/ed/result_buffer.h"
 
 int acedTrans(const ads_point pt, const resbuf* from, const resbuf* to, int disp, ads_point result);
+
+// A point (or, with vec non-zero, a displacement) from the user coordinate
+// system to the world's: the same here. Always true.
+bool acdbUcs2Wcs(const ads_point p, ads_point q, int vec);

@@ -19,12 +19,14 @@
 #include "platform/ed/command_loop.h"
 #include "platform/ed/entity_extents.h"
 #include "platform/ed/picture.h"
+#include "platform/ed/task_dialog_input.h"
 #include "platform/ed/text_case.h"
 #include "platform/ed/view.h"
 #include "platform/rx/dynamic_linker.h"
 #include "platform/rx/utf8.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
+#include "platform/win/task_dialog.h"
 
 namespace {
 
@@ -131,6 +133,7 @@ int RunHost(const HostOptions& options) {
   // A script answers every box at once with its default button; at the
   // terminal the user does.
   if (ed::IsInteractive()) win::SetMessageBoxAnswerSource(AnswerBoxFromTerminal);
+  win::SetTaskDialogAnswerSource(ed::AnswerTaskDialog);
 
   const std::wstring module = options.module.empty() ? DefaultModule() : options.module;
   AcRxDynamicLinker* linker = AcRxDynamicLinker::instance();
@@ -173,6 +176,7 @@ int RunHost(const HostOptions& options) {
   }
   ed::SetInputSource(nullptr);
   win::SetMessageBoxAnswerSource(nullptr);
+  win::SetTaskDialogAnswerSource(nullptr);
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
   db.reset();
   return failed ? kHostRunFailed : kHostOk;

@@ -13,3 +13,9 @@ BOOL GetModuleHandleExW(DWORD flags, const wchar_t* name, HMODULE* module);
 // The module's full path (null: the program's), terminated. Returns its length;
 // when it does not fit, the truncated path and `size`; 0 on failure.
 DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size);
+
+// Why a module's entry function is called.
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+inline constexpr DWORD DLL_THREAD_ATTACH = 2;
+inline constexpr DWORD DLL_THREAD_DETACH = 3;

@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "platform/win/types.h"
+#include "platform/win/window.h"
 
 inline constexpr DWORD SEE_MASK_FLAG_NO_UI = 0x00000400;
-
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
 
 struct SHELLEXECUTEINFOW {
   DWORD cbSize = 0;

@@ -93,6 +93,13 @@ void ElapseTimerPeriods(int periods) {
   }
 }
 
+void KillWindowTimers(HWND window) {
+  if (!window) return;
+  TimerTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  std::erase_if(t.timers, [&](const Timer& timer) { return timer.window == window; });
+}
+
 std::size_t TimerCount() {
   TimerTable& t = Table();
   const std::thread::id self = std::this_thread::get_id();

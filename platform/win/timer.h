@@ -26,6 +26,9 @@ namespace win {
 // timers were set (one killed meanwhile does not fire).
 void ElapseTimerPeriods(int periods);
 
+// Kills every timer of the window (it is being destroyed).
+void KillWindowTimers(HWND window);
+
 // How many timers the calling thread has.
 std::size_t TimerCount();
 

@@ -30,6 +30,8 @@ inline constexpr BOOL FALSE = 0;
 #endif
 
 inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 
 // The longest path the classic Windows calls take, terminator included.

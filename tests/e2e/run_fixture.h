@@ -30,6 +30,7 @@
 #include "platform/rx/utf8.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
+#include "support/model_space.h"
 #include "support/protocol_guard.h"
 
 // The area a closed loop of vertices with bulges encloses, signed
@@ -96,21 +97,7 @@ class RunTest : public DrawingTest {
   AcDbDatabase& Db() { return *acdbHostApplicationServices()->workingDatabase(); }
 
   // Every entity of model space, in block order.
-  std::vector<AcDbObjectId> ModelSpace() {
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(acdbOpenObject(ms, Db().modelSpaceId(), AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    ms->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      ids.push_back(id);
-    }
-    delete it;
-    ms->close();
-    return ids;
-  }
+  std::vector<AcDbObjectId> ModelSpace() { return BlockEntityIds(Db().modelSpaceId()); }
 
   // One run over the given objects with m_settings; with output, the output too.
   RunOutcome Run(const std::vector<AcDbObjectId>& objects, bool output = true) {

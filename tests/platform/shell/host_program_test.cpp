@@ -17,6 +17,7 @@
 #include "platform/db/open_object.h"
 #include "platform/dxf/dxf_in.h"
 #include "platform/dxf/dxf_out.h"
+#include "support/host_program.h"
 
 namespace fs = std::filesystem;
 
@@ -25,30 +26,12 @@ namespace {
 const std::string kHost = ORVELLE_BINARY_DIR "/bin/orvelle-host";
 const std::string kModule = ORVELLE_BINARY_DIR "/tests/orvelle_test_module.so";
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using host_program::Quote;
+using host_program::Read;
+using host_program::Write;
+using HostRun = host_program::Run;
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-struct HostRun {
-  int status = -1;
-  std::string out, err;
-};
 
 // The host program and what it said; stdin from a file, or from nowhere.
 class HostProgram : public ::testing::Test {
@@ -77,16 +60,7 @@ class HostProgram : public ::testing::Test {
   void TearDown() override { fs::remove_all(m_dir); }
 
   HostRun host(const std::string& arguments, const std::string& stdinText = {}) {
-    const fs::path in = m_dir / "stdin.txt", out = m_dir / "stdout.txt", err = m_dir / "stderr.txt";
-    Write(in, stdinText);
-    const std::string command = Quote(kHost) + " " + arguments + " < " + Quote(in.string()) + " > " +
-                                Quote(out.string()) + " 2> " + Quote(err.string());
-    HostRun r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Read(out);
-    r.err = Read(err);
-    return r;
+    return host_program::RunProgram(kHost, arguments, stdinText, m_dir);
   }
   std::string script(const std::string& lines) {
     const fs::path path = m_dir / "run.scr";

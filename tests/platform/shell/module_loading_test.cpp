@@ -15,26 +15,13 @@
 #include "platform/rx/rx_dictionary.h"
 #include "platform/rx/utf8.h"
 #include "platform/win/terminal.h"
+#include "support/exported_symbols.h"
 
 namespace {
 
 const std::wstring kModule = WideFromUtf8(ORVELLE_BINARY_DIR "/tests/orvelle_test_module.so");
 
-std::set<std::string> ExportedSymbols(const std::wstring& path) {
-  std::set<std::string> names;
-  const std::string command = "nm -D --defined-only '" + Utf8FromWide(path) + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return names;
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const std::size_t blank = text.rfind(' ');
-    names.insert(blank == std::string::npos ? text : text.substr(blank + 1));
-  }
-  pclose(pipe);
-  return names;
-}
+std::set<std::string> ExportedSymbols(const std::wstring& path) { return ::ExportedSymbols(Utf8FromWide(path)); }
 
 // The module is built and loaded as the real one is: it exports the four
 // entry points and nothing else; loading it registers its commands, which

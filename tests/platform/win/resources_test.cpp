@@ -8,11 +8,12 @@
 
 namespace {
 
+// Ids apart from those of the real images, which every test program links.
 const char kEnglish[] = "english bytes";
 const char kRussian[] = "russian bytes";
 const char kNamed[] = "named";
-ORVELLE_RESOURCE(L"PNG_DATA", MAKEINTRESOURCEW(130), 1049, kRussian, sizeof kRussian);
-ORVELLE_RESOURCE(L"PNG_DATA", MAKEINTRESOURCEW(130), LANG_ENGLISH_US, kEnglish, sizeof kEnglish);
+ORVELLE_RESOURCE(L"PNG_DATA", MAKEINTRESOURCEW(930), 1049, kRussian, sizeof kRussian);
+ORVELLE_RESOURCE(L"PNG_DATA", MAKEINTRESOURCEW(930), LANG_ENGLISH_US, kEnglish, sizeof kEnglish);
 ORVELLE_RESOURCE(RT_DIALOG, L"Settings", LANG_ENGLISH_US, kNamed, sizeof kNamed);
 
 HMODULE ThisModule() {
@@ -26,11 +27,11 @@ HMODULE ThisModule() {
 TEST(Resources, FindsItemsOfTheModuleByIdTypeAndLanguage) {
   const HMODULE module = ThisModule();
   ASSERT_NE(module, nullptr);
-  HRSRC r = FindResourceW(module, MAKEINTRESOURCEW(130), L"png_data");  // type names ignore case
+  HRSRC r = FindResourceW(module, MAKEINTRESOURCEW(930), L"png_data");  // type names ignore case
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(SizeofResource(module, r), sizeof kEnglish);  // English before another language
   EXPECT_STREQ(static_cast<const char*>(LockResource(LoadResource(module, r))), kEnglish);
-  HRSRC ru = FindResourceExW(module, L"PNG_DATA", MAKEINTRESOURCEW(130), 1049);
+  HRSRC ru = FindResourceExW(module, L"PNG_DATA", MAKEINTRESOURCEW(930), 1049);
   ASSERT_NE(ru, nullptr);
   EXPECT_STREQ(static_cast<const char*>(LockResource(LoadResource(module, ru))), kRussian);
   EXPECT_NE(FindResourceW(module, L"SETTINGS", RT_DIALOG), nullptr);
@@ -38,11 +39,11 @@ TEST(Resources, FindsItemsOfTheModuleByIdTypeAndLanguage) {
 
 TEST(Resources, MissingItemsAndOtherModulesFindNothing) {
   const HMODULE module = ThisModule();
-  EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(131), L"PNG_DATA"), nullptr);
-  EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(130), RT_DIALOG), nullptr);
-  EXPECT_EQ(FindResourceExW(module, L"PNG_DATA", MAKEINTRESOURCEW(130), 1031), nullptr);
-  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(130), L"PNG_DATA"), nullptr);
-  HRSRC r = FindResourceW(module, MAKEINTRESOURCEW(130), L"PNG_DATA");
+  EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(931), L"PNG_DATA"), nullptr);
+  EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(930), RT_DIALOG), nullptr);
+  EXPECT_EQ(FindResourceExW(module, L"PNG_DATA", MAKEINTRESOURCEW(930), 1031), nullptr);
+  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(930), L"PNG_DATA"), nullptr);
+  HRSRC r = FindResourceW(module, MAKEINTRESOURCEW(930), L"PNG_DATA");
   EXPECT_EQ(SizeofResource(nullptr, r), 0u);  // a handle answers only for its own module
   EXPECT_EQ(LoadResource(nullptr, r), nullptr);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// What a block of a drawing holds, read back for checks.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/db/block_table_record.h"
+#include "platform/db/database.h"
+#include "platform/db/open_object.h"
+
+// Every entity of the block, in block order.
+inline std::vector<AcDbObjectId> BlockEntityIds(AcDbObjectId block) {
+  std::vector<AcDbObjectId> ids;
+  AcDbBlockTableRecord* record = nullptr;
+  EXPECT_EQ(acdbOpenObject(record, block, AcDb::kForRead), Acad::eOk);
+  if (!record) return ids;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  record->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    ids.push_back(id);
+  }
+  delete it;
+  record->close();
+  return ids;
+}
