@@ -24,6 +24,88 @@ std::int32_t DrawElementId() {
 
 namespace {
 
+// Free slots of the element slabs, last freed first. Sanitizer builds take
+// every element from the heap, so that a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PooledElements = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool PooledElements = false;
+#else
+constexpr bool PooledElements = true;
+#endif
+#else
+constexpr bool PooledElements = true;
+#endif
+
+class ElementSlabs {
+ public:
+  void* Take() {
+    boost::lock_guard<boost::mutex> lock(m_Mutex);
+    if (!m_Free) Grow();
+    Slot* slot = m_Free;
+    m_Free = slot->next;
+    ++m_Live;
+    return slot;
+  }
+  void Give(void* p) noexcept {
+    boost::lock_guard<boost::mutex> lock(m_Mutex);
+    auto* slot = static_cast<Slot*>(p);
+    slot->next = m_Free;
+    m_Free = slot;
+    if (--m_Live == 0) Release();
+  }
+
+ private:
+  union Slot {
+    Slot* next;
+    alignas(CTndElement) unsigned char bytes[sizeof(CTndElement)];
+  };
+  static constexpr std::size_t SlabSlots = 512;
+
+  void Grow() {
+    m_Slabs.emplace_back(new Slot[SlabSlots]);  // left uninitialised: each slot is threaded below
+    Slot* slab = m_Slabs.back().get();
+    // Threaded so that the slab is taken from its start onwards.
+    for (std::size_t i = SlabSlots; i-- > 0;) {
+      slab[i].next = m_Free;
+      m_Free = &slab[i];
+    }
+  }
+  void Release() noexcept {
+    m_Slabs.clear();
+    m_Free = nullptr;
+  }
+
+  boost::mutex m_Mutex;
+  std::vector<std::unique_ptr<Slot[]>> m_Slabs;
+  Slot* m_Free = nullptr;
+  std::size_t m_Live = 0;
+};
+
+ElementSlabs& Slabs() {
+  static ElementSlabs* slabs = new ElementSlabs();  // never destroyed: elements may outlive static teardown
+  return *slabs;
+}
+
+}  // namespace
+
+void* CTndElement::operator new(std::size_t size) {
+  if (!PooledElements || size != sizeof(CTndElement)) return ::operator new(size);
+  return Slabs().Take();
+}
+
+void CTndElement::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (!PooledElements || size != sizeof(CTndElement)) {
+    ::operator delete(p);
+    return;
+  }
+  Slabs().Give(p);
+}
+
+namespace {
+
 bool Finite(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool Finite(const AcGeVector2d& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -70,7 +152,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
         case HostKind::Line:
           if (!m_Invalid) {
             m_Type = LineType;
-            m_Curve = std::make_unique<AcGeLineSeg2d>(start, end);
+            m_Curve.EmplaceLine(start, end);
           }
           m_Source.reset();
           break;
@@ -103,7 +185,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
           if (m_Invalid) break;
           if (IsSplineStraight(object)) {
             m_Type = LineType;
-            m_Curve = std::make_unique<AcGeLineSeg2d>(start, end);
+            m_Curve.EmplaceLine(start, end);
             m_Source.reset();
           } else if (std::unique_ptr<AcGeNurbCurve2d> nurbs{SplineToNurbs2d(object)}) {
             m_Type = SplineType;
@@ -209,7 +291,7 @@ void CTndElement::SetCurveFromPoints(const AcGePoint2d* points, std::size_t coun
   for (std::size_t i = 0; i < count; ++i) m_Invalid = m_Invalid || !Finite(points[i]);
   if (count == 2) {
     m_Type = LineType;
-    m_Curve = std::make_unique<AcGeLineSeg2d>(points[0], points[1]);
+    m_Curve.EmplaceLine(points[0], points[1]);
   } else {
     m_Type = ArcType;
     auto arc = std::make_unique<AcGeCircArc2d>(points[0], points[1], points[2]);

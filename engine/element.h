@@ -36,6 +36,7 @@
 
 #include "engine/curve_list.h"
 #include "engine/geometry_types.h"
+#include "platform/ge/line_seg2d.h"
 #include "platform/ge/point2d.h"
 #include "platform/ge/point3d.h"
 
@@ -91,6 +92,52 @@ extern boost::mutex ElementIdMutex;
 // Locks the mutex, increments the counter and returns the new value.
 std::int32_t DrawElementId();
 
+// An element's curve. A line, the piece the clean-up makes by the hundred
+// thousand, lies in the element itself (no heap object apart from it, and a
+// walk reading its ends finds it beside the element); any other curve is a heap
+// object the holder owns. Used as the unique_ptr it stands in for.
+class ElementCurve {
+ public:
+  ElementCurve() = default;
+  explicit ElementCurve(AcGeCurve2d* curve) : m_Curve(curve) {}
+  ElementCurve(const ElementCurve&) = delete;
+  ElementCurve& operator=(const ElementCurve&) = delete;
+  ~ElementCurve() { reset(); }
+
+  template <class T>
+  ElementCurve& operator=(std::unique_ptr<T>&& curve) {
+    reset(curve.release());
+    return *this;
+  }
+  // Takes ownership of a heap curve (or none).
+  void reset(AcGeCurve2d* curve = nullptr) noexcept {
+    AcGeCurve2d* old = m_Curve;
+    const bool inPlace = m_InPlace;
+    m_Curve = curve;
+    m_InPlace = false;
+    if (inPlace) old->~AcGeCurve2d();
+    else delete old;
+  }
+  // The line from start to end, in place of the curve held so far.
+  AcGeLineSeg2d& EmplaceLine(const AcGePoint2d& start, const AcGePoint2d& end) {
+    reset();
+    auto* line = ::new (static_cast<void*>(m_Line)) AcGeLineSeg2d(start, end);
+    m_Curve = line;
+    m_InPlace = true;
+    return *line;
+  }
+
+  AcGeCurve2d* get() const noexcept { return m_Curve; }
+  AcGeCurve2d* operator->() const noexcept { return m_Curve; }
+  AcGeCurve2d& operator*() const noexcept { return *m_Curve; }
+  explicit operator bool() const noexcept { return m_Curve != nullptr; }
+
+ private:
+  AcGeCurve2d* m_Curve = nullptr;
+  bool m_InPlace = false;
+  alignas(AcGeLineSeg2d) unsigned char m_Line[sizeof(AcGeLineSeg2d)];
+};
+
 class CTndElement {
  public:
   // Orders ElementList iterators (or const_iterators) by the ids of their
@@ -122,6 +169,13 @@ class CTndElement {
   CTndElement(const CTndElement& other);
   CTndElement& operator=(const CTndElement&) = delete;
   ~CTndElement();
+
+  // Elements come from slabs of their own: the pieces a run makes lie side by
+  // side in the order they were made, which is the order the passes over a
+  // list mostly visit them in, apart from the curves, lists and trees of the
+  // run. A slab goes back to the heap when no element is left in the process.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   // ---- record accessors
   ElementType GetType() const { return m_Type; }
@@ -199,7 +253,7 @@ class CTndElement {
   std::vector<CTndSample> m_Samples;    // splines and ellipses, ascending parameter
   ElementType m_Type = LineType;
   std::int32_t m_Id = 0;                // 0 only for invalid host data
-  std::unique_ptr<AcGeCurve2d> m_Curve; // null for points and invalid elements
+  ElementCurve m_Curve;                 // null for points and invalid elements
   std::unique_ptr<AcGePoint2d> m_Point; // points only
   std::int16_t m_Tag = 0;               // hull number or BridgeTag; read by nothing
   bool m_Invalid = false;

@@ -69,6 +69,69 @@ void TraceNonFinite(const CTndElement& e, std::size_t count) {
   }
 }
 
+// Points filed into a uniform grid of about one point a cell, for the few
+// box queries of BareRings: filing is a counting sort, where a packed tree
+// over every end and middle of the group cost more than all its queries.
+class PointBuckets {
+ public:
+  explicit PointBuckets(std::vector<AcGePoint2d> points) {
+    const std::size_t n = points.size();
+    if (n == 0) return;
+    m_MinX = m_MaxX = points[0].x;
+    m_MinY = m_MaxY = points[0].y;
+    for (const AcGePoint2d& p : points) {
+      m_MinX = std::min(m_MinX, p.x), m_MaxX = std::max(m_MaxX, p.x);
+      m_MinY = std::min(m_MinY, p.y), m_MaxY = std::max(m_MaxY, p.y);
+    }
+    m_Side = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(n))));
+    const double w = m_MaxX - m_MinX, h = m_MaxY - m_MinY;
+    m_ScaleX = w > 0.0 ? static_cast<double>(m_Side) / w : 0.0;
+    m_ScaleY = h > 0.0 ? static_cast<double>(m_Side) / h : 0.0;
+    if (!std::isfinite(m_ScaleX)) m_ScaleX = 0.0;
+    if (!std::isfinite(m_ScaleY)) m_ScaleY = 0.0;
+    std::vector<std::size_t> cellOf(n);
+    m_Starts.assign(m_Side * m_Side + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      cellOf[i] = Column(points[i].x) * m_Side + Row(points[i].y);
+      ++m_Starts[cellOf[i] + 1];
+    }
+    for (std::size_t c = 0; c + 1 < m_Starts.size(); ++c) m_Starts[c + 1] += m_Starts[c];
+    std::vector<std::size_t> fill(m_Starts.begin(), m_Starts.end() - 1);
+    m_Points.resize(n);
+    for (std::size_t i = 0; i < n; ++i) m_Points[fill[cellOf[i]]++] = points[i];
+  }
+
+  // Every point in the closed box (as the trees' intersects), in no set order.
+  void Query(const BgBox& box, std::vector<AcGePoint2d>& found) const {
+    found.clear();
+    const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
+    if (m_Points.empty() || !(x0 <= x1) || !(y0 <= y1) || x1 < m_MinX || x0 > m_MaxX || y1 < m_MinY || y0 > m_MaxY)
+      return;
+    const std::size_t c0 = Column(x0), c1 = Column(x1), r0 = Row(y0), r1 = Row(y1);
+    for (std::size_t c = c0; c <= c1; ++c) {
+      for (std::size_t k = m_Starts[c * m_Side + r0]; k < m_Starts[c * m_Side + r1 + 1]; ++k) {
+        const AcGePoint2d& p = m_Points[k];
+        if (x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1) found.push_back(p);
+      }
+    }
+  }
+
+ private:
+  static std::size_t Cell(double v, double lo, double scale, std::size_t side) {
+    const double t = (v - lo) * scale;
+    if (!(t > 0.0)) return 0;
+    return std::min(side - 1, static_cast<std::size_t>(std::min(t, static_cast<double>(side))));
+  }
+  std::size_t Column(double x) const { return Cell(x, m_MinX, m_ScaleX, m_Side); }
+  std::size_t Row(double y) const { return Cell(y, m_MinY, m_ScaleY, m_Side); }
+
+  double m_MinX = 0.0, m_MaxX = 0.0, m_MinY = 0.0, m_MaxY = 0.0;
+  double m_ScaleX = 0.0, m_ScaleY = 0.0;
+  std::size_t m_Side = 1;
+  std::vector<std::size_t> m_Starts;  // per cell (column-major), then the end
+  std::vector<AcGePoint2d> m_Points;  // by cell
+};
+
 // The rings round a gap that would enclose a face of their own: one of their
 // vertices is the end of a single element (within m_ElementalFuzz nothing else
 // ends there), and nothing drawn enters them (no element of the group, piece
@@ -99,14 +162,12 @@ class BareRings {
         e->GetEndPoints(pair);
         std::copy_if(pair.begin(), pair.end(), std::back_inserter(ends), finite);
       }
-    using Tree = bgi::rtree<AcGePoint2d, bgi::rstar<16, 4, 4, 32>>;
-    const Tree middleTree(middles.begin(), middles.end()), endTree(ends.begin(), ends.end());
+    // The queries only count and test what they find, so its order does not matter.
+    const PointBuckets middleTree(std::move(middles)), endTree(std::move(ends));
     const double r = m_ElementalFuzz;
     std::vector<AcGePoint2d> found;
     auto endsAt = [&](const AcGePoint2d& p) {
-      found.clear();
-      endTree.query(bgi::intersects(BgBox(AcGePoint2d(p.x - r, p.y - r), AcGePoint2d(p.x + r, p.y + r))),
-                    std::back_inserter(found));
+      endTree.Query(BgBox(AcGePoint2d(p.x - r, p.y - r), AcGePoint2d(p.x + r, p.y + r)), found);
       return std::count_if(found.begin(), found.end(), [&p, r](const AcGePoint2d& q) { return q.distanceTo(p) <= r; });
     };
     for (const CTndConvexHull* h : rings) {
@@ -114,8 +175,7 @@ class BareRings {
       if (std::none_of(ring.begin(), ring.end(), [&](const AcGePoint2d& p) { return endsAt(p) == 1; })) continue;
       BgBox box;
       h->GetExtents(box);
-      found.clear();
-      middleTree.query(bgi::intersects(box), std::back_inserter(found));
+      middleTree.Query(box, found);
       if (std::none_of(found.begin(), found.end(), [&ring](const AcGePoint2d& p) { return Inside(ring, p); }))
         m_Bare.insert(h);
     }
@@ -295,9 +355,11 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     }
   }
 
-  ElementList points;
-  MoveElementsOfType(group, PointType, points);
-  DeleteAllElements(points);
-  RemoveShortElements(group);
+  // Point elements and curves not longer than the fuzz go, in one pass.
+  for (auto it = group.begin(); it != group.end();) {
+    const CTndElement& e = **it;
+    it = e.m_Type == PointType || e.m_Length <= m_ElementalFuzz ? group.erase(it) : std::next(it);
+    PollAbort();
+  }
   return StatusOk;
 }

@@ -7,6 +7,7 @@
 
 #include <boost/geometry/index/rtree.hpp>
 
+#include "engine/cancellation.h"
 #include "engine/intersection.h"
 #include "engine/point_grid.h"
 #include "engine/graph_report.h"
@@ -82,6 +83,32 @@ int FindClosestVertexPair(const CTndConvexHull& a, const CTndConvexHull& b, std:
   return StatusOk;
 }
 
+namespace {
+
+// The points, then the circles, of the elements moved to side, in one pass:
+// as MoveElementsOfType for each in turn leaves them.
+void MovePointsAndCircles(ElementList& elements, ElementList& side) {
+  if (elements.empty()) return;
+  ElementList circles;
+  try {
+    for (auto it = elements.begin(); it != elements.end();) {
+      const auto next = std::next(it);
+      const ElementType type = (*it)->m_Type;
+      if (type == PointType) side.splice(side.end(), elements, it);
+      else if (type == CircleType) circles.splice(circles.end(), elements, it);
+      it = next;
+      PollAbort();
+    }
+  } catch (const tnd_exception&) {
+    DeleteAllElements(side);
+    DeleteAllElements(circles);
+    throw;
+  }
+  side.splice_back(circles);
+}
+
+}  // namespace
+
 int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridges, CutParameterMap& cuts) {
   if (shapes.empty()) return StatusFailed;
   CGraphReportScope reports;  // one box per text, as in the intersection
@@ -120,8 +147,7 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
 
   // Cutting the elements at the ring edges they cross.
   ElementList side;
-  MoveElementsOfType(elements, PointType, side);
-  MoveElementsOfType(elements, CircleType, side);
+  MovePointsAndCircles(elements, side);
   try {
     if (!elements.empty()) {
       TreeList elementTrees;

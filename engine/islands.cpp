@@ -1,6 +1,7 @@
 #include "engine/islands.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include <boost/geometry/algorithms/disjoint.hpp>
@@ -70,6 +71,18 @@ class BorrowedElements {
   ElementList m_List;
 };
 
+// The loops in a stable order of their areas. The keys are gathered into an
+// array and sorted there, then the loops are relinked in that order: the
+// list's own merge sort would read two loop records, far apart, at every step.
+template <class Less>
+void SortByArea(LoopList& loops, Less less) {
+  std::vector<std::pair<double, LoopRef>> keyed;
+  keyed.reserve(loops.size());
+  for (LoopRef it = loops.begin(); it != loops.end(); ++it) keyed.emplace_back(it->Area(), it);
+  std::stable_sort(keyed.begin(), keyed.end(), [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+  for (const auto& [area, it] : keyed) loops.splice(loops.end(), loops, it);
+}
+
 }  // namespace
 
 CLoopLocator::CLoopLocator(const LoopList& loops) {
@@ -89,7 +102,7 @@ bool CLoopLocator::StrictlyInsideAny(const AcGePoint2d& point) const {
 
 int FindIslands(LoopList& loops) {
   if (loops.empty()) return StatusFailed;
-  loops.sort([](const CTndClosedLoop& a, const CTndClosedLoop& b) { return a.Area() < b.Area(); });
+  SortByArea(loops, std::less<double>());
   if (!IslandDetectionOn()) return StatusFailed;
 
   // Inner points with the loop's position in the list; a placed island is
@@ -188,7 +201,7 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
 
 int SelectDisjointLoops(LoopList& candidates, std::deque<LoopRef>& picked) {
   if (candidates.empty()) return StatusFailed;
-  candidates.sort([](const CTndClosedLoop& a, const CTndClosedLoop& b) { return a.Area() > b.Area(); });
+  SortByArea(candidates, std::greater<double>());
   for (CTndClosedLoop& l : candidates) l.m_Output = false;
 
   using Value = std::pair<BgBox, LoopRef>;

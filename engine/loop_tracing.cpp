@@ -134,7 +134,7 @@ const CTndLeftBulge* LeftBulge(const NodeMap& map, double leftmostNodeX) {
     const CTndLeftBulge& bulge = map.m_Bulges[map.m_FirstBulge];
     const auto node = map.find(bulge.startNode);
     CTndBoundaryNode probe;
-    probe.m_Element = bulge.element;
+    probe.SetElement(bulge.element);
     if (node != map.end() && node->second.count(probe) != 0) break;
     ++map.m_FirstBulge;
   }
@@ -166,7 +166,7 @@ int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival
     const auto tail = map.find(bulge->forwardIsNorth ? bulge->startNode : bulge->endNode);
     if (tail == map.end() || tail->second.size() < 2) return StatusFailed;
     CTndBoundaryNode probe;
-    probe.m_Element = bulge->element;
+    probe.SetElement(bulge->element);
     const auto out = tail->second.find(probe);
     if (out == tail->second.end()) return StatusFailed;
     const CTndEdgeLeave leave = out->Leave();

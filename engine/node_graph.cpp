@@ -131,8 +131,9 @@ CTndEdgeLeave CTndBoundaryNode::Leave() const {
   return leave;
 }
 
-void CTndBoundaryNode::StoreLeave() {
-  const CTndEdgeLeave leave = EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End));
+void CTndBoundaryNode::StoreLeave() { StoreLeave(EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End))); }
+
+void CTndBoundaryNode::StoreLeave(const CTndEdgeLeave& leave) {
   m_LeaveX = leave.tangent.x;
   m_LeaveY = leave.tangent.y;
   m_LeaveCurvature = leave.curvature;
@@ -158,22 +159,38 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   };
   std::vector<ElementEnd> ends;
   std::vector<EndPoint> sorted;
+  // A line's leaves are the chords between these points (as EdgeEndLeave
+  // works them out), so its curve is not read again for them.
+  std::vector<AcGePoint2d> points;
+  // Per element taken, read while it is at hand: its id, and whether it is a
+  // line (its leaves are then the chords).
+  std::vector<std::int32_t> ids;
+  bool curved = false;  // an arc, spline or ellipse among them: an edge that may bulge
+  std::vector<char> chords;
   ends.reserve(2 * elements.size());
   sorted.reserve(2 * elements.size());
-  std::deque<AcGePoint2d> points;
+  points.reserve(2 * elements.size());
+  chords.reserve(elements.size());
+  ids.reserve(elements.size());
   for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
     const CTndElement* element = *it;
     // An element without two finite end points cannot be an edge: it is left
     // out (a NaN would also break the ordering of the records below).
-    if (!element || element->GetEndPoints(points) != StatusOk || points.size() < 2 || !IsFinite(points.front()) ||
-        !IsFinite(points.back())) {
+    AcGePoint2d start, end;
+    if (!element || element->GetEndPoints(start, end) != StatusOk || !IsFinite(start) || !IsFinite(end)) {
       Trace("\n--- Element Type: %d", element ? element->GetType() : -1);
       continue;
     }
-    sorted.push_back(EndPoint{points.front().x, points.front().y, ends.size()});
+    sorted.push_back(EndPoint{start.x, start.y, ends.size()});
     ends.emplace_back(-1, it, std::int16_t{0});
-    sorted.push_back(EndPoint{points.back().x, points.back().y, ends.size()});
+    points.push_back(start);
+    sorted.push_back(EndPoint{end.x, end.y, ends.size()});
     ends.emplace_back(-1, it, std::int16_t{1});
+    points.push_back(end);
+    chords.push_back(element->GetType() == LineType && !element->IsLinked());
+    ids.push_back(element->m_Id);
+    const ElementType type = element->GetType();
+    curved = curved || type == ArcType || type == SplineType || type == EllipseType;
   }
   if (sorted.empty()) return map;
 
@@ -190,21 +207,62 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     records[i].y = sorted[i].y;
     order[i] = sorted[i].end;
   }
+  // The end of each run of records of one x (the records of a run are in y order).
+  std::vector<std::size_t> runEnd(sorted.size());
+  for (std::size_t i = sorted.size(); i-- > 0;)
+    runEnd[i] = i + 1 < sorted.size() && sorted[i + 1].x == sorted[i].x ? runEnd[i + 1] : i + 1;
   sorted = {};
 
   try {
+    std::int32_t c = 0;
     {
       // The grid and its records are gone before the graph's entries are made.
+      // The grid moves the records to its origin; distances are taken there.
       PointGrid grid(records);
-      std::int32_t c = 0;
       GridQueryResult found;
+      const double r = m_ElementalFuzz;
+      // Every record before a seed has its node already, so what a seed can
+      // still take lies after it, within r in x: the runs of one x there, each
+      // entered at its first record within r below in y. (The origin keeps the
+      // order of x and, in a run, of y; the bounds are widened for rounding
+      // and for squares that vanish below the smallest double.) A seed with a
+      // crowd of records in that strip asks the grid instead.
+      const bool sweep = r >= 0.0 && std::isfinite(r);
+      const double reach = r * (1.0 + 1e-9) + 1e-150;
+      constexpr std::size_t kSweepLimit = 64;
+      std::vector<std::size_t> taken;
+      auto sweepFrom = [&](std::size_t i, const AcGePoint2d& q) {
+        taken.clear();
+        std::size_t visited = 0;
+        for (std::size_t j = i; j < records.size() && records[j].x - q.x <= reach; j = runEnd[j]) {
+          auto k = static_cast<std::size_t>(
+              std::lower_bound(records.begin() + static_cast<std::ptrdiff_t>(j),
+                               records.begin() + static_cast<std::ptrdiff_t>(runEnd[j]), q.y - reach,
+                               [](const GridPoint& p, double y) { return p.y < y; }) -
+              records.begin());
+          for (; k < runEnd[j] && records[k].y - q.y <= reach; ++k) {
+            if (++visited > kSweepLimit) return false;
+            if (AcGePoint2d(records[k].x, records[k].y).distanceTo(q) <= r) taken.push_back(k);
+          }
+          if (++visited > kSweepLimit) return false;
+        }
+        return true;
+      };
       for (std::size_t i = 0; i < records.size(); ++i) {
         ElementEnd& seed = ends[order[i]];
         if (seed.get<0>() == -1) {
-          grid.QueryNear(AcGePoint2d(records[i].x, records[i].y), m_ElementalFuzz, found);
-          for (GridPoint* match : found) {
-            ElementEnd& end = ends[order[static_cast<std::size_t>(match - records.data())]];
-            if (end.get<0>() == -1) end.get<0>() = c;
+          const AcGePoint2d q(records[i].x, records[i].y);
+          if (sweep && sweepFrom(i, q)) {
+            for (std::size_t k : taken) {
+              ElementEnd& end = ends[order[k]];
+              if (end.get<0>() == -1) end.get<0>() = c;
+            }
+          } else {
+            grid.QueryNear(q, r, found);
+            for (GridPoint* match : found) {
+              ElementEnd& end = ends[order[static_cast<std::size_t>(match - records.data())]];
+              if (end.get<0>() == -1) end.get<0>() = c;
+            }
           }
           seed.get<0>() = c;  // also when the query came back empty
           ++c;
@@ -215,6 +273,24 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     records = {};
     order = {};
 
+    // Every node that gets an entry, made in id order (each insertion at the
+    // map's end) with room for its entries.
+    std::vector<std::uint32_t> degree(static_cast<std::size_t>(c), 0);
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+      if (ends[k].get<0>() == ends[k + 1].get<0>()) continue;
+      ++degree[static_cast<std::size_t>(ends[k].get<0>())];
+      ++degree[static_cast<std::size_t>(ends[k + 1].get<0>())];
+    }
+    std::vector<NodeIterator> nodes(static_cast<std::size_t>(c), map.end());
+    for (std::int32_t id = 0; id < c; ++id) {
+      const std::uint32_t d = degree[static_cast<std::size_t>(id)];
+      if (d == 0) continue;
+      nodes[static_cast<std::size_t>(id)] = map.emplace_hint(map.end(), id, NodeSet());
+      map.Index(nodes[static_cast<std::size_t>(id)]);
+      nodes[static_cast<std::size_t>(id)]->second.reserve(d);
+    }
+    degree = {};
+
     // The two ends of an element sit next to each other in the list.
     for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
       const ElementEnd& start = ends[k];
@@ -224,13 +300,17 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
         PollAbort();
         continue;
       }
-      const NodeIterator s = map.try_emplace(start.get<0>()).first;
-      CTndBoundaryNode out(ElementEnd(end.get<0>(), end.get<1>(), 1), s);
-      out.StoreLeave();
+      const bool chord = chords[k / 2] != 0;
+      const AcGePoint3d from(points[k].x, points[k].y, 0.0), to(points[k + 1].x, points[k + 1].y, 0.0);
+      const NodeIterator s = nodes[static_cast<std::size_t>(start.get<0>())];
+      CTndBoundaryNode out(ElementEnd(end.get<0>(), end.get<1>(), 1), s, ids[k / 2]);
+      if (chord) out.StoreLeave(CTndEdgeLeave{(to - from).normal(), 0.0});
+      else out.StoreLeave();
       s->second.insert(out);
-      const NodeIterator e = map.try_emplace(end.get<0>()).first;
-      CTndBoundaryNode back(ElementEnd(start.get<0>(), start.get<1>(), 0), e);
-      back.StoreLeave();
+      const NodeIterator e = nodes[static_cast<std::size_t>(end.get<0>())];
+      CTndBoundaryNode back(ElementEnd(start.get<0>(), start.get<1>(), 0), e, ids[k / 2]);
+      if (chord) back.StoreLeave(CTndEdgeLeave{(from - to).normal(), 0.0});
+      else back.StoreLeave();
       e->second.insert(back);
       PollAbort();
     }
@@ -239,9 +319,10 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     throw;
   }
 
-  RemoveSelfEdges(map);
+  // No entry joins a node to itself (those elements were left out above), so
+  // there are no self edges to remove.
   PruneDeadEnds(map);
-  FindLeftBulges(map);
+  if (curved) FindLeftBulges(map);  // only arcs, splines and ellipses bulge
   return map;
 }
 
@@ -306,9 +387,10 @@ int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
       ReportGraphError(L"Internal Error #115-1");
       break;
     }
+    // The reverse entry first: clearing the set would void it were y this node.
+    if (y != x) y->second.erase(back);
     set.clear();
     removal.insert(x);
-    y->second.erase(back);
     x = y;
   }
   return StatusOk;

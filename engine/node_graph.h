@@ -17,6 +17,7 @@
 #include <boost/any.hpp>
 #include <boost/bimap.hpp>
 #include <boost/bimap/set_of.hpp>
+#include <boost/container/flat_set.hpp>
 #include <boost/tuple/tuple.hpp>
 
 #include "engine/element_list.h"
@@ -39,7 +40,10 @@ struct IterSetNodeComp {
   bool operator()(const CTndBoundaryNode& a, const CTndBoundaryNode& b) const;
 };
 
-using NodeSet = std::set<CTndBoundaryNode, IterSetNodeComp>;
+// A node holds a handful of entries: a sorted array, without a heap node per
+// entry or a tree descent per lookup. Its iterators do not outlive a change of
+// the set.
+using NodeSet = boost::container::flat_set<CTndBoundaryNode, IterSetNodeComp>;
 using NodeMapBase = std::map<std::int32_t, NodeSet>;
 using NodeIterator = NodeMapBase::iterator;
 
@@ -71,22 +75,35 @@ class CTndBoundaryNode {
  public:
   CTndBoundaryNode() = default;
   CTndBoundaryNode(const ElementEnd& end, const NodeLink& link)
-      : m_Link(link), m_Element(end.get<1>()), m_NodeId(end.get<0>()), m_End(end.get<2>()) {}
+      : CTndBoundaryNode(end, link, (*end.get<1>())->m_Id) {}
+  // The same with the element's id already read.
+  CTndBoundaryNode(const ElementEnd& end, const NodeLink& link, std::int32_t elementId)
+      : m_Link(link), m_Element(end.get<1>()), m_NodeId(end.get<0>()), m_ElementId(elementId), m_End(end.get<2>()) {}
   CTndBoundaryNode(const CTndBoundaryNode&) = default;
   CTndBoundaryNode& operator=(const CTndBoundaryNode&) = default;
 
   const CTndElement& Element() const { return **m_Element; }
-  std::int32_t ElementId() const { return (*m_Element)->m_Id; }
+  // The element's id, kept in the entry: sets and chains order by it, and a
+  // lookup would otherwise read an element for every comparison.
+  std::int32_t ElementId() const { return m_ElementId; }
+  // Makes the entry one of this element (the id follows it).
+  void SetElement(ElementRef element) {
+    m_Element = element;
+    m_ElementId = (*element)->m_Id;
+  }
 
   // How the edge leaves the node that holds the entry (its end 1 - m_End):
   // EdgeEndLeave, worked out once when the graph is built rather than at
   // every visit of the node by a walk.
   CTndEdgeLeave Leave() const;
   void StoreLeave();
+  // The same with the leave already worked out (it must equal EdgeEndLeave's).
+  void StoreLeave(const CTndEdgeLeave& leave);
 
   NodeLink m_Link;              // NodeMap iterator of the node the edge leaves
-  ElementRef m_Element{};       // the element that is the edge
+  ElementRef m_Element{};       // the element that is the edge (set with SetElement)
   std::int32_t m_NodeId = -1;   // the node it arrives at
+  std::int32_t m_ElementId = 0; // (*m_Element)->m_Id
   std::int16_t m_End = 0;       // the element's end at the arrival node
 
  private:
@@ -122,12 +139,83 @@ struct CTndLeftBulge {
 
 class NodeMap : public NodeMapBase {
  public:
-  using NodeMapBase::NodeMapBase;
+  NodeMap() = default;
+  // Copies and moves keep the bulges; the index by id is the map's own (moved
+  // along with the nodes, rebuilt on demand after a copy).
+  NodeMap(const NodeMap& other) : NodeMapBase(other), m_Bulges(other.m_Bulges), m_FirstBulge(other.m_FirstBulge) {}
+  NodeMap(NodeMap&& other) noexcept
+      : NodeMapBase(std::move(other)),
+        m_Bulges(std::move(other.m_Bulges)),
+        m_FirstBulge(other.m_FirstBulge),
+        m_ById(std::move(other.m_ById)) {
+    other.m_ById.clear();
+  }
+  NodeMap& operator=(const NodeMap& other) {
+    if (this != &other) {
+      m_ById.clear();
+      NodeMapBase::operator=(other);
+      m_Bulges = other.m_Bulges;
+      m_FirstBulge = other.m_FirstBulge;
+    }
+    return *this;
+  }
+  NodeMap& operator=(NodeMap&& other) noexcept {
+    if (this != &other) {
+      m_ById.clear();
+      other.m_ById.clear();
+      NodeMapBase::operator=(std::move(other));
+      m_Bulges = std::move(other.m_Bulges);
+      m_FirstBulge = other.m_FirstBulge;
+    }
+    return *this;
+  }
+  void swap(NodeMap&) = delete;
+
+  // The node of an id. The walks ask for a node at every step: the index by id
+  // answers without a descent of the tree once a node has been asked for (or
+  // made by the graph's builder).
+  iterator find(std::int32_t id) {
+    if (id >= 0 && static_cast<std::size_t>(id) < m_ById.size() && m_ById[static_cast<std::size_t>(id)].second)
+      return m_ById[static_cast<std::size_t>(id)].first;
+    const iterator node = NodeMapBase::find(id);
+    if (node != end()) Index(node);
+    return node;
+  }
+  const_iterator find(std::int32_t id) const { return const_cast<NodeMap*>(this)->find(id); }
+  void Index(iterator node) {
+    if (node->first < 0) return;
+    const auto at = static_cast<std::size_t>(node->first);
+    if (at >= m_ById.size()) m_ById.resize(at + 1, {iterator(), false});
+    m_ById[at] = {node, true};
+  }
+
+  iterator erase(iterator node) {
+    Forget(node->first);
+    return NodeMapBase::erase(node);
+  }
+  iterator erase(const_iterator node) {
+    Forget(node->first);
+    return NodeMapBase::erase(node);
+  }
+  size_type erase(std::int32_t id) {
+    Forget(id);
+    return NodeMapBase::erase(id);
+  }
+  void clear() noexcept {
+    m_ById.clear();
+    NodeMapBase::clear();
+  }
 
   // Bulges in ascending x of their points; those before m_FirstBulge are known
   // to be gone from the graph (edges only ever leave it).
   std::vector<CTndLeftBulge> m_Bulges;
   mutable std::size_t m_FirstBulge = 0;
+
+ private:
+  void Forget(std::int32_t id) noexcept {
+    if (id >= 0 && static_cast<std::size_t>(id) < m_ById.size()) m_ById[static_cast<std::size_t>(id)].second = false;
+  }
+  std::vector<std::pair<iterator, bool>> m_ById;
 };
 
 // Nodes by id, for the removal sets of the pruning.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -179,6 +181,38 @@ TEST(ElementIds, GrowAndStayUniqueAcrossThreads) {
   EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
   EXPECT_EQ(all.front(), b.m_Id + 1);
   EXPECT_EQ(all.back(), b.m_Id + kThreads * kPerThread);
+}
+
+// Elements made and destroyed on several threads at once, in a random order
+// (fixed seeds), each a line of its own: every live element keeps its own
+// ends and its in-place curve to the last, and none shares storage with another.
+TEST_F(ElementRecord, ElementsMadeAndDestroyedAtRandomKeepTheirCurves) {
+  auto churn = [](unsigned seed, int& faults) {
+    std::mt19937 rng(seed);
+    std::vector<std::pair<std::unique_ptr<CTndElement>, double>> live;
+    for (int step = 0; step < 20000; ++step) {
+      if (live.empty() || rng() % 3 != 0) {
+        const double k = static_cast<double>(rng() % 100000) + 1.0;
+        live.emplace_back(std::make_unique<CTndElement>(AcGePoint2d(k, 0), AcGePoint2d(k, k)), k);
+      } else {
+        const std::size_t at = rng() % live.size();
+        std::swap(live[at], live.back());
+        live.pop_back();
+      }
+    }
+    std::set<const void*> places;
+    for (const auto& [e, k] : live) {
+      AcGePoint2d s, t;
+      if (e->GetEndPoints(s, t) != StatusOk || s != AcGePoint2d(k, 0) || t != AcGePoint2d(k, k) ||
+          e->GetType() != LineType || !places.insert(e.get()).second)
+        ++faults;
+    }
+  };
+  std::vector<int> faults(4, 0);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < faults.size(); ++t) threads.emplace_back(churn, 11 + t, std::ref(faults[t]));
+  for (auto& th : threads) th.join();
+  for (int f : faults) EXPECT_EQ(f, 0);
 }
 
 TEST(ElementListOwnership, SpliceKeepsIteratorsAndOrderingIsById) {

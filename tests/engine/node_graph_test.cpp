@@ -186,8 +186,8 @@ TEST_F(NodeGraphTest, EdgeEndsAndDirections) {
   d.Line(1, 1, 4, 5);
   d.Add(enginetest::Arc(AcGePoint2d(0, 0), 2.0, 0.0, kPi));  // counter-clockwise from (2, 0) to (-2, 0)
   CTndBoundaryNode line, arc;
-  line.m_Element = d.added[0];
-  arc.m_Element = d.added[1];
+  line.SetElement(d.added[0]);
+  arc.SetElement(d.added[1]);
   EXPECT_EQ(EdgeEndPoint(line, 0), AcGePoint3d(1, 1, 0));
   EXPECT_EQ(EdgeEndPoint(line, 1), AcGePoint3d(4, 5, 0));
   EXPECT_EQ(EdgeEndPoint(line, 7), AcGePoint3d(0, 0, 0));
@@ -215,3 +215,89 @@ TEST_F(NodeGraphTest, EdgeEndsAndDirections) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every id from 0 to past the largest: find agrees with a walk over the map's
+// own nodes (an id that is gone gives end()).
+void ExpectFindAgreesWithWalk(NodeMap& map, std::int32_t past, const char* when) {
+  for (std::int32_t id = -1; id <= past; ++id) {
+    NodeIterator walked = map.end();
+    for (auto it = map.begin(); it != map.end(); ++it)
+      if (it->first == id) walked = it;
+    const NodeIterator found = map.find(id);
+    EXPECT_TRUE(found == walked) << when << ", id " << id;
+    const NodeMap& constant = map;
+    EXPECT_TRUE(constant.find(id) == NodeMap::const_iterator(walked)) << when << ", id " << id;
+  }
+}
+
+}  // namespace
+
+TEST_F(NodeGraphTest, NodesFoundByIdThroughRemovalsCopiesAndMoves) {
+  // A lattice of squares, taken apart edge by edge and node by node in a
+  // random order (fixed seed); the index by id must follow every change.
+  Drawing d;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) d.Square(i, j, 1);
+  NodeMap map = BuildNodeGraph(d.elements);
+  ASSERT_FALSE(map.empty());
+  const std::int32_t past = std::prev(map.end())->first + 2;
+  ExpectFindAgreesWithWalk(map, past, "built");
+
+  std::mt19937 rng(7);
+  int step = 0;
+  while (!map.empty()) {
+    auto node = map.begin();
+    std::advance(node, static_cast<long>(rng() % map.size()));
+    if (rng() % 3 == 0) RemoveNodeEdges(map, node);
+    else RemoveEdge(map, node, *node->second.begin());
+    ++step;
+    if (step % 5 == 0) {
+      ExpectFindAgreesWithWalk(map, past, "after removals");
+      NodeMap copy(map);  // a copy answers with its own nodes
+      ExpectFindAgreesWithWalk(copy, past, "copy");
+      NodeMap moved(std::move(copy));
+      ExpectFindAgreesWithWalk(moved, past, "moved");
+      NodeMap assigned;
+      assigned = moved;
+      ExpectFindAgreesWithWalk(assigned, past, "assigned");
+      assigned = std::move(moved);
+      ExpectFindAgreesWithWalk(assigned, past, "move-assigned");
+      assigned.clear();
+      ExpectFindAgreesWithWalk(assigned, past, "cleared");
+    }
+  }
+  ExpectFindAgreesWithWalk(map, past, "emptied");
+}
+
+TEST_F(NodeGraphTest, EndsWithinTheFuzzOfACornerMeetInOneNodeHoweverCrowded) {
+  // Triangles on three corners, each corner's ends scattered within a quarter
+  // of the fuzz (or all exactly on it): every corner is one node holding two
+  // entries per triangle, few ends at a corner or a crowd of them.
+  const double r = m_ElementalFuzz;
+  ASSERT_GT(r, 0.0);
+  const AcGePoint2d corners[] = {{0, 0}, {10, 0}, {5, 8}};  // nodes 0, 2 and 1 (x order)
+  for (const int triangles : {5, 20, 100}) {
+    for (const double spread : {0.0, r / 4}) {
+      Drawing d;
+      std::mt19937 rng(static_cast<unsigned>(triangles));
+      std::uniform_real_distribution<double> off(-spread, spread);
+      for (int t = 0; t < triangles; ++t) {
+        std::vector<AcGePoint2d> at;
+        for (const AcGePoint2d& c : corners) at.emplace_back(c.x + off(rng), c.y + off(rng));
+        for (int k = 0; k < 3; ++k) d.Line(at[k].x, at[k].y, at[(k + 1) % 3].x, at[(k + 1) % 3].y);
+      }
+      GraphShape expected;
+      for (int k = 0; k < triangles; ++k) {
+        expected[0].insert({1, 2});
+        expected[1].insert({0, 2});
+        expected[2].insert({0, 1});
+      }
+      const NodeMap map = BuildNodeGraph(d.elements);
+      EXPECT_EQ(Shape(map), expected) << triangles << " triangles, spread " << spread;
+      ExpectInvariants(map);
+    }
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
