@@ -95,9 +95,10 @@ void WriteEntityCommon(DxfWriteContext& ctx, const AcDbEntity& entity, std::stri
     // A space the file leaves unsaid is named by 67 alone.
     if (ctx.writesObject(entity.ownerId())) out.handle(330, ctx.handleOf(entity.ownerId()));
     if (subclassed) out.text(100, "AcDbEntity");
-    if (AcDbObjectId owner = entity.ownerId(); !owner.isNull() && ctx.blockName(owner) == ACDB_PAPER_SPACE)
-      out.integer(67, 1);
   }
+  // R12 files know paper space too, and tell it by 67 alone.
+  if (AcDbObjectId owner = entity.ownerId(); !owner.isNull() && ctx.blockName(owner) == ACDB_PAPER_SPACE)
+    out.integer(67, 1);
   out.text(8, ctx.layerName(entity.layerId()));
   const AcCmColor color = entity.color();
   if (color.isByColor()) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/block_table.h"
 #include "platform/db/block_table_record.h"
 #include "platform/db/hatch.h"
 #include "platform/db/layer_table.h"
@@ -46,6 +47,16 @@ std::string Pairs(const DxfRawRecord& r) {
 template <class T, class F>
 void Change(AcDbObjectId block, F fn) {
   ASSERT_TRUE(ChangeEntities<T>(block, fn));
+}
+
+AcDbObjectId PaperSpaceOf(AcDbDatabase& db) {
+  AcDbBlockTable* table = nullptr;
+  AcDbObjectId id;
+  if (db.getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+    table->getAt(ACDB_PAPER_SPACE, id);
+    table->close();
+  }
+  return id;
 }
 
 const std::string kR2000 =
@@ -229,6 +240,23 @@ TEST_F(ChangedObjects, R12DrawingsKeepTheirForm) {
   auto db6 = ReadDxfText(movedLw, rereadLw);
   ASSERT_TRUE(db6) << rereadLw.error;
   EXPECT_EQ(CanonicalDump(*db6, false), CanonicalDump(*db5, false));
+
+  // A paper-space line of the R12 file, moved: written anew, it still says
+  // (by 67, all R12 has) that it stands in paper space.
+  std::string withPaper = r12;
+  withPaper.insert(withPaper.rfind("  0\nENDSEC"),
+                   "  0\nLINE\n 67\n1\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n");
+  DxfReport readPaper, writtenPaper, rereadPaper;
+  auto db7 = ReadDxfText(withPaper, readPaper);
+  ASSERT_TRUE(db7) << readPaper.error;
+  Change<AcDbLine>(PaperSpaceOf(*db7), [](AcDbLine& l) { l.setEndPoint({2, 2, 0}); });
+  const std::string movedPaper = WriteDxfText(*db7, writtenPaper);
+  auto db8 = ReadDxfText(movedPaper, rereadPaper);
+  ASSERT_TRUE(db8) << rereadPaper.error;
+  EXPECT_EQ(CanonicalDump(*db8, false), CanonicalDump(*db7, false));
+  int inPaper = 0;
+  Change<AcDbLine>(PaperSpaceOf(*db8), [&](AcDbLine& l) { inPaper += l.endPoint() == AcGePoint3d(2, 2, 0); });
+  EXPECT_EQ(inPaper, 1);
 }
 
 }  // namespace
