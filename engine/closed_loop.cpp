@@ -102,7 +102,7 @@ template <class Points>
 int WalkPoints(const EdgeChain& chain, Points& points) {
   if (chain.size() < 2) {
     if (chain.size() == 1) {
-      const CTndElement& element = chain.right.begin()->second.Element();
+      const CTndElement& element = chain.front().entry.Element();
       if (element.GetType() == ArcType) {
         if constexpr (std::is_same_v<Points, IndexedPointMap>) {
           element.DiscretiseCircle(points);
@@ -115,9 +115,8 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
     }
     return StatusOk;
   }
-  const auto entries = ChainInStepOrder(chain);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const CTndBoundaryNode& entry = *entries[i].second;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const CTndBoundaryNode& entry = chain[i].entry;
     const CTndElement& element = entry.Element();
     const AcGePoint3d departure = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - entry.m_End));
     const AcGePoint3d arrival = EdgeEndPoint(entry, entry.m_End);
@@ -128,13 +127,13 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
       case ArcType: {
         // Arcs merged away after this one (or, for the last entry, before the
         // first) make the arc run on to the next departure.
-        const bool last = i + 1 == entries.size();
-        const bool mergedAfter = last ? entries.front().first != 0.0f : entries[i + 1].first - entries[i].first > 1.0f;
+        const bool last = i + 1 == chain.size();
+        const bool mergedAfter = last ? chain.front().step != 0.0f : chain[i + 1].step - chain[i].step > 1.0f;
         if (!mergedAfter) {
           AppendArcPoints(element, departure, points);
           break;
         }
-        const CTndBoundaryNode& following = *entries[last ? 0 : i + 1].second;
+        const CTndBoundaryNode& following = chain[last ? 0 : i + 1].entry;
         const AcGePoint3d end = EdgeEndPoint(following, static_cast<std::int16_t>(1 - following.m_End));
         const CTndElement run(std::vector<AcGePoint3d>{departure, arrival, end});
         AppendArcPoints(run, departure, points);
@@ -173,13 +172,21 @@ int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) { return WalkP
 void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
   if (chain.size() < 2) return;
   const AcGeTol tol(m_MergeFuzz, m_MergeFuzz);
-  auto& steps = chain.right;
-  auto wrap = [&steps](auto it) { return it == steps.end() ? steps.begin() : it; };
-  auto a = steps.begin();
-  auto b = std::next(a);
-  while (a != steps.end()) {
-    const CTndBoundaryNode& ea = a->second;
-    const CTndBoundaryNode& eb = b->second;
+  // Entries merged away are flagged and erased at the end, so that a long run
+  // costs no shift of the array per merge.
+  const std::size_t n = chain.size();
+  std::vector<bool> gone(n, false);
+  auto after = [&gone, n](std::size_t i) {
+    do ++i;
+    while (i < n && gone[i]);
+    return i;
+  };
+  auto wrap = [&after, n](std::size_t i) { return i == n ? after(static_cast<std::size_t>(-1)) : i; };
+  std::size_t a = 0;
+  std::size_t b = 1;
+  while (a != n) {
+    const CTndBoundaryNode& ea = chain[a].entry;
+    const CTndBoundaryNode& eb = chain[b].entry;
     bool merge = false;
     const ElementType ta = ea.Element().GetType(), tb = eb.Element().GetType();
     if (ta == LineType && tb == LineType) {
@@ -192,16 +199,16 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
     }
     if (merge) {
       merged.push_back(eb.m_Element);
-      const auto after = std::next(b);
-      steps.erase(b);
-      b = wrap(after);
+      gone[b] = true;
+      b = wrap(after(b));
       if (b == a) break;
     } else {
-      ++a;
-      b = wrap(std::next(b));
+      a = after(a);
+      b = wrap(after(b));
     }
     PollAbort();
   }
+  chain.EraseMarked(gone);
 }
 
 AcGePoint2d RingInnerPoint(const LoopRing& ring, const BgBox& box) {
@@ -243,7 +250,7 @@ CTndClosedLoop::CTndClosedLoop(EdgeChain& chain) {
     ReportGraphError(L"Error 222-13");
     return;
   }
-  m_Chain.swap(chain);
+  m_Chain.TakeOver(chain);
   FinishChainLoop();
 }
 

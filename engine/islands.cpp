@@ -142,8 +142,7 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
     if (island->m_SourceElement) {
       singles.push_back(island->m_SourceElement);
     } else {
-      for (auto it = island->m_Chain.left.begin(); it != island->m_Chain.left.end(); ++it)
-        working.list().push_back(*it->first.m_Element);
+      for (const ChainEntry& step : island->m_Chain) working.list().push_back(*step.entry.m_Element);
     }
     for (const ElementRef& merged : island->m_MergedElements) working.list().push_back(*merged);
   }
@@ -183,7 +182,7 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
       traced.Add(std::move(points));
       whole = LoopToVertices(chain, outline) == StatusOk;
     } else if (chain.size() == 1) {
-      const CTndElement& element = chain.right.begin()->second.Element();
+      const CTndElement& element = chain.front().entry.Element();
       IndexedPointMap points;
       element.DiscretiseCircle(points);
       traced.Add(std::move(points));

@@ -47,10 +47,9 @@ void HatchBoundary(const VertexList& outline, std::vector<AcGePoint2d>& points, 
 }  // namespace
 
 int LoopToVertices(const EdgeChain& chain, VertexList& vertices) {
-  const auto entries = ChainInStepOrder(chain);
   int status = StatusOk;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const CTndBoundaryNode& entry = *entries[i].second;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const CTndBoundaryNode& entry = chain[i].entry;
     const CTndElement& element = entry.Element();
     const AcGePoint2d departure = To2d(EdgeEndPoint(entry, static_cast<std::int16_t>(1 - entry.m_End)));
     const AcGePoint2d arrival = To2d(EdgeEndPoint(entry, entry.m_End));
@@ -66,10 +65,10 @@ int LoopToVertices(const EdgeChain& chain, VertexList& vertices) {
         }
         // The arc runs to the next edge's departure: its own arrival, or
         // farther when arcs were merged into it.
-        const bool last = i + 1 == entries.size();
+        const bool last = i + 1 == chain.size();
         AcGePoint2d end = arrival;
-        if (last || entries[i + 1].first - entries[i].first > 1.0f) {
-          const CTndBoundaryNode& following = *entries[last ? 0 : i + 1].second;
+        if (last || chain[i + 1].step - chain[i].step > 1.0f) {
+          const CTndBoundaryNode& following = chain[last ? 0 : i + 1].entry;
           end = To2d(EdgeEndPoint(following, static_cast<std::int16_t>(1 - following.m_End)));
         }
         // Walking with the element (end 1) turns as the arc turns; against it, the other way.
@@ -150,7 +149,7 @@ int CreateLoopEntities(const CTndClosedLoop& loop, const int& mode, EntityList& 
   } else if (loop.m_Chain.size() >= 2) {
     whole = LoopToVertices(loop.m_Chain, outline) == StatusOk;
   } else if (loop.m_Chain.size() == 1) {
-    loop.m_Chain.right.begin()->second.Element().GetExtremePoints(outline);
+    loop.m_Chain.front().entry.Element().GetExtremePoints(outline);
   }
   if (outline.empty()) return StatusOk;
   if (mode != LoopEntitiesHatchAndPolylines && mode != LoopEntitiesPolylines && mode != LoopEntitiesHatch)

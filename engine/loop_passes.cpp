@@ -48,17 +48,17 @@ int TraceFaceLoops(NodeMap& graph, LoopList& loops) {
     NodeLink from;
     CTndBoundaryNode edge;
     bool named = false;
-    const auto start = chain.right.find(1.0f);
-    if (!lasso && chain.size() >= 2 && start != chain.right.end()) {
+    const auto start = chain.FindStep(1.0f);
+    if (!lasso && chain.size() >= 2 && start != chain.end()) {
       // Taken before the loop takes the chain over: merging may drop it.
-      edge = start->second;
+      edge = start->entry;
       from = edge.m_Link;
       named = true;
       loops.emplace_back(chain);
       if (loops.back().Area() < 0.0) loops.pop_back();
     } else if (lasso && !chain.empty()) {
       edge = closing;
-      from = chain.right.begin()->second.m_Link;
+      from = chain.front().entry.m_Link;
       named = true;
     }
     chain.clear();

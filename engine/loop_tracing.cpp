@@ -236,7 +236,7 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
   CTndBoundaryNode arrival, departure;
   if (ChooseStartEdge(map, direction, arrival, departure) != StatusOk) return StatusFailed;
   chain.insert(ChainEntry(arrival, 0.0f));
-  if (!chain.insert(ChainEntry(departure, 1.0f)).second) {
+  if (!chain.insert(ChainEntry(departure, 1.0f))) {
     chain.clear();  // one edge both ways: no walk
     return StatusFailed;
   }
@@ -251,12 +251,11 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
       lasso = true;
       return StatusOk;
     }
-    if (!chain.insert(ChainEntry(next, step)).second) {
-      const auto repeated = chain.left.find(next);
-      if (repeated->second != 0.0f) {
-        closing = repeated->first;
-        const float upTo = repeated->second;
-        chain.right.erase(chain.right.begin(), chain.right.upper_bound(upTo));
+    if (!chain.insert(ChainEntry(next, step))) {
+      const ChainEntry* repeated = chain.FindElement(next.ElementId());
+      if (repeated->step != 0.0f) {
+        closing = repeated->entry;
+        chain.EraseThrough(repeated->step);
         lasso = true;
       }
       return StatusOk;
@@ -274,8 +273,8 @@ int RemoveLoopEdges(NodeMap& map, const EdgeChain& chain) {
   }
   try {
     std::vector<NodeIterator> touched;
-    for (auto it = chain.right.begin(); it != chain.right.end(); ++it) {
-      const CTndBoundaryNode& entry = it->second;
+    for (const ChainEntry& step : chain) {
+      const CTndBoundaryNode& entry = step.entry;
       if (entry.m_Link.empty()) {
         OutputDebugStringA("\nNode Error 112");
         continue;

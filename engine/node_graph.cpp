@@ -1,6 +1,7 @@
 #include "engine/node_graph.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -118,9 +119,111 @@ void FindLeftBulges(NodeMap& map) {
 std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const EdgeChain& chain) {
   std::vector<std::pair<float, const CTndBoundaryNode*>> entries;
   entries.reserve(chain.size());
-  // (Structured bindings would name a relation's left and right, whatever the view.)
-  for (auto it = chain.right.begin(); it != chain.right.end(); ++it) entries.emplace_back(it->first, &it->second);
+  for (const ChainEntry& e : chain) entries.emplace_back(e.step, &e.entry);
   return entries;
+}
+
+namespace {
+
+// Fibonacci hashing (the table's size is a power of two): the top bits of the
+// id times 2^32 / golden ratio.
+std::size_t SlotOf(std::int32_t elementId, std::size_t slots) {
+  const int bits = std::countr_zero(slots);
+  return static_cast<std::size_t>((static_cast<std::uint32_t>(elementId) * 2654435769u) >> (32 - bits));
+}
+
+}  // namespace
+
+std::size_t EdgeChain::Position(std::int32_t elementId) const {
+  if (m_Index.empty()) {
+    for (std::size_t i = 0; i < m_Entries.size(); ++i)
+      if (m_Entries[i].entry.ElementId() == elementId) return i;
+    return kNone;
+  }
+  for (std::size_t slot = SlotOf(elementId, m_Index.size());; slot = (slot + 1) & (m_Index.size() - 1)) {
+    const std::uint32_t held = m_Index[slot];
+    if (held == 0) return kNone;
+    if (m_Entries[held - 1].entry.ElementId() == elementId) return held - 1;
+  }
+}
+
+void EdgeChain::Index(std::size_t at) {
+  std::size_t slot = SlotOf(m_Entries[at].entry.ElementId(), m_Index.size());
+  while (m_Index[slot] != 0) slot = (slot + 1) & (m_Index.size() - 1);
+  m_Index[slot] = static_cast<std::uint32_t>(at + 1);
+}
+
+void EdgeChain::Reindex(std::size_t slots) {
+  m_Index.assign(slots, 0);
+  for (std::size_t i = 0; i < m_Entries.size(); ++i) Index(i);
+}
+
+bool EdgeChain::insert(const ChainEntry& added) {
+  const bool append = m_Entries.empty() || m_Entries.back().step < added.step;
+  auto at = m_Entries.end();
+  if (!append) {
+    at = std::lower_bound(m_Entries.begin(), m_Entries.end(), added.step,
+                          [](const ChainEntry& e, float step) { return e.step < step; });
+    if (at->step == added.step) return false;
+  }
+  if (m_Entries.size() >= kScanned && m_Index.empty()) Reindex(4 * std::bit_ceil(m_Entries.size() + 1));
+  if (Position(added.entry.ElementId()) != kNone) return false;
+  if (!append) {
+    m_Entries.insert(at, added);
+    m_Index.clear();  // positions moved
+    return true;
+  }
+  m_Entries.push_back(added);
+  if (m_Index.empty()) return true;
+  if (2 * m_Entries.size() > m_Index.size()) Reindex(2 * m_Index.size());
+  else Index(m_Entries.size() - 1);
+  return true;
+}
+
+const ChainEntry* EdgeChain::FindElement(std::int32_t elementId) const {
+  const std::size_t at = Position(elementId);
+  return at == kNone ? nullptr : &m_Entries[at];
+}
+
+EdgeChain::const_iterator EdgeChain::FindStep(float step) const {
+  const auto at = std::lower_bound(m_Entries.begin(), m_Entries.end(), step,
+                                   [](const ChainEntry& e, float s) { return e.step < s; });
+  return at != m_Entries.end() && at->step == step ? at : m_Entries.end();
+}
+
+void EdgeChain::EraseThrough(float step) {
+  const auto stop = std::upper_bound(m_Entries.begin(), m_Entries.end(), step,
+                                     [](float s, const ChainEntry& e) { return s < e.step; });
+  m_Entries.erase(m_Entries.begin(), stop);
+  m_Index.clear();
+}
+
+void EdgeChain::EraseMarked(const std::vector<bool>& gone) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+    if (i < gone.size() && gone[i]) continue;
+    if (kept != i) m_Entries[kept] = m_Entries[i];
+    ++kept;
+  }
+  m_Entries.resize(kept);
+  m_Index.clear();
+}
+
+void EdgeChain::clear() noexcept {
+  m_Entries.clear();
+  m_Index.clear();
+}
+
+void EdgeChain::swap(EdgeChain& other) noexcept {
+  m_Entries.swap(other.m_Entries);
+  m_Index.swap(other.m_Index);
+}
+
+void EdgeChain::TakeOver(EdgeChain& other) {
+  std::vector<ChainEntry> taken(other.m_Entries.begin(), other.m_Entries.end());
+  m_Entries.swap(taken);
+  m_Index.clear();
+  other.clear();
 }
 
 CTndEdgeLeave CTndBoundaryNode::Leave() const {

@@ -8,6 +8,7 @@
 // PointXYLess and are never reused, so the smallest id left always belongs to
 // the leftmost (then lowest) node.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -15,8 +16,6 @@
 #include <vector>
 
 #include <boost/any.hpp>
-#include <boost/bimap.hpp>
-#include <boost/bimap/set_of.hpp>
 #include <boost/container/flat_set.hpp>
 #include <boost/tuple/tuple.hpp>
 
@@ -224,11 +223,61 @@ struct NodeIteratorLess {
 };
 using NodeRemovalSet = std::set<NodeIterator, NodeIteratorLess>;
 
-// One walk: entries by element (each at most once) and by step (ascending).
-// Step 0 is the edge by which the walk arrives at its first node, step 1 the
-// edge by which it leaves it, every later edge the next whole number.
-using EdgeChain = boost::bimap<boost::bimaps::set_of<CTndBoundaryNode, IterSetNodeComp>, boost::bimaps::set_of<float>>;
-using ChainEntry = EdgeChain::value_type;
+// One step of a walk: a copy of a NodeMap entry and its step number.
+struct ChainEntry {
+  ChainEntry() = default;
+  ChainEntry(const CTndBoundaryNode& entry_, float step_) : entry(entry_), step(step_) {}
+  CTndBoundaryNode entry;
+  float step = 0.0f;
+};
+
+// One walk: its entries in ascending step order, each element and each step at
+// most once. Step 0 is the edge by which the walk arrives at its first node,
+// step 1 the edge by which it leaves it, every later edge the next whole number.
+// The entries lie in one array, so a walk costs no heap node per step and a
+// loop keeps its walk in one block; a long walk finds its elements through a
+// hash index of element ids that insert keeps, short ones by a scan.
+class EdgeChain {
+ public:
+  using const_iterator = std::vector<ChainEntry>::const_iterator;
+
+  std::size_t size() const noexcept { return m_Entries.size(); }
+  bool empty() const noexcept { return m_Entries.empty(); }
+  const_iterator begin() const noexcept { return m_Entries.begin(); }
+  const_iterator end() const noexcept { return m_Entries.end(); }
+  const ChainEntry& front() const { return m_Entries.front(); }
+  const ChainEntry& operator[](std::size_t at) const { return m_Entries[at]; }
+
+  // Adds the entry at its step; false, and nothing changes, when its element
+  // or its step is in the chain already.
+  bool insert(const ChainEntry& added);
+  // The entry of the element, or null.
+  const ChainEntry* FindElement(std::int32_t elementId) const;
+  // The entry of the step, or end().
+  const_iterator FindStep(float step) const;
+  // Erases every entry whose step is at most the given one.
+  void EraseThrough(float step);
+  // Erases the entries whose flag is set (one flag per entry, in step order).
+  void EraseMarked(const std::vector<bool>& gone);
+  // Empties the chain; its storage stays for the next walk.
+  void clear() noexcept;
+  void swap(EdgeChain& other) noexcept;
+  // Takes the other chain's entries over in storage of their exact size and
+  // without an index, leaving the other empty with its storage kept.
+  void TakeOver(EdgeChain& other);
+
+ private:
+  static constexpr std::size_t kScanned = 16;  // chains up to this size are scanned
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t Position(std::int32_t elementId) const;
+  void Reindex(std::size_t slots);
+  void Index(std::size_t at);
+
+  std::vector<ChainEntry> m_Entries;
+  // Open addressing by element id: position + 1, 0 for a free slot. Empty
+  // when not made (a short chain, or after a change other than an append).
+  std::vector<std::uint32_t> m_Index;
+};
 
 // The chain's entries in step order, with their steps.
 std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const EdgeChain& chain);

@@ -192,8 +192,8 @@ StageRun RunLoopStage(const workload::Workload& w, const workload::Noded& noded)
       run.exactAreas.push_back(loop.Area());  // a whole circle's is computed, not sampled
     } else {
       run.exactAreas.push_back(-ExactWalkArea(loop.m_Chain));  // the walk runs clockwise
-      for (auto it = loop.m_Chain.left.begin(); it != loop.m_Chain.left.end(); ++it)
-        if (it->first.Element().GetType() == ArcType) arcs += it->first.Element().GetLength();
+      for (const ChainEntry& step : loop.m_Chain)
+        if (step.entry.Element().GetType() == ArcType) arcs += step.entry.Element().GetLength();
     }
     run.arcLengths.push_back(arcs);
   }

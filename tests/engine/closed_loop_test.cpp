@@ -227,7 +227,7 @@ TEST_F(ClosedLoopTest, CopyLeavesTheIslandsBehind) {
   NodeMap map = BuildNodeGraph(d.elements);
   while (!map.empty()) {
     EdgeChain chain = TraceFace(map);
-    const CTndBoundaryNode start = chain.right.find(1.0f)->second;
+    const CTndBoundaryNode start = chain.FindStep(1.0f)->entry;
     loops.emplace_back(chain);
     RemoveEdge(map, start.m_Link, start);
   }

@@ -283,9 +283,9 @@ void LiteralRemoveEdge(NodeMap& map, const CTndBoundaryNode& edge) {
 
 void LiteralRemoveLoopEdges(NodeMap& map, const EdgeChain& chain) {
   std::vector<NodeIterator> touched;
-  for (auto it = chain.right.begin(); it != chain.right.end(); ++it) {
+  for (const ChainEntry& step : chain) {
     NodeIterator x;
-    if (LinkedNode(it->second.m_Link, x)) ClearNodeEdges(map, x, touched);
+    if (LinkedNode(step.entry.m_Link, x)) ClearNodeEdges(map, x, touched);
   }
   PruneDeadEnds(map);
 }
@@ -298,7 +298,7 @@ void LiteralFaces(NodeMap& graph, LoopList& loops) {
     TraceClosedLoop(graph, chain, FaceDirection, lasso, closing);
     CTndBoundaryNode edge;
     if (!lasso && chain.size() >= 2) {
-      edge = chain.right.find(1.0f)->second;
+      edge = chain.FindStep(1.0f)->entry;
       loops.emplace_back(chain);
       if (loops.back().Area() < 0) loops.pop_back();
     } else {

@@ -29,7 +29,7 @@ TEST_F(LoopTracingTest, SquareIsWalkedFromItsLowerLeftCornerInBothDirections) {
     EXPECT_FALSE(lasso);
     // B->A arrives, then A->D, D->C, C->B.
     EXPECT_EQ(Walk(d, chain), (std::vector<std::size_t>{0, 3, 2, 1})) << direction;
-    const auto arrival = chain.right.find(0.0f)->second;
+    const auto arrival = chain.FindStep(0.0f)->entry;
     EXPECT_EQ(EdgeEndPoint(arrival, arrival.m_End), AcGePoint3d(0, 0, 0));
   }
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "engine/cancellation.h"
 #include "engine/status.h"
@@ -300,4 +303,88 @@ TEST_F(NodeGraphTest, EndsWithinTheFuzzOfACornerMeetInOneNodeHoweverCrowded) {
     }
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+// The chain against a referee of two ordered containers (step -> element and
+// the elements held): random inserts (mostly appends, as a walk makes them,
+// some in between), refusals of repeated elements and steps, cuts, marked
+// erasures, take-overs and clears, over chains short enough to be scanned and
+// long enough to be indexed.
+TEST(EdgeChainTest, BehavesAsAChainUniqueOnElementsAndSteps) {
+  std::mt19937 rng(20270103);
+  std::map<float, std::int32_t> steps;
+  std::set<std::int32_t> elements;
+  EdgeChain chain, other;
+  auto check = [&](const EdgeChain& c) {
+    ASSERT_EQ(c.size(), steps.size());
+    auto ref = steps.begin();
+    for (const ChainEntry& e : c) {
+      EXPECT_EQ(e.step, ref->first);
+      EXPECT_EQ(e.entry.ElementId(), ref->second);
+      ++ref;
+    }
+    for (std::int32_t id = 0; id < 400; id += 7) {
+      const ChainEntry* found = c.FindElement(id);
+      ASSERT_EQ(found != nullptr, elements.count(id) == 1) << id;
+      if (found) {
+        EXPECT_EQ(found->entry.ElementId(), id);
+      }
+    }
+    for (float step = 0.0f; step < 300.0f; step += 13.0f) {
+      const auto at = c.FindStep(step);
+      ASSERT_EQ(at != c.end(), steps.count(step) == 1) << step;
+      if (at != c.end()) {
+        EXPECT_EQ(at->entry.ElementId(), steps[step]);
+      }
+    }
+  };
+  float next = 0.0f;
+  for (int round = 0; round < 4000; ++round) {
+    const int op = static_cast<int>(rng() % 100);
+    if (op < 80) {
+      CTndBoundaryNode entry;
+      entry.m_ElementId = static_cast<std::int32_t>(rng() % 400);
+      const float step = op < 70 ? next : static_cast<float>(rng() % 300);
+      if (op < 70) next += 1.0f + static_cast<float>(rng() % 2);
+      const bool fresh = steps.count(step) == 0 && elements.count(entry.m_ElementId) == 0;
+      ASSERT_EQ(chain.insert(ChainEntry(entry, step)), fresh) << round;
+      if (fresh) {
+        steps[step] = entry.m_ElementId;
+        elements.insert(entry.m_ElementId);
+      }
+    } else if (op < 85 && !steps.empty()) {
+      auto cut = steps.begin();
+      std::advance(cut, static_cast<long>(rng() % steps.size()));
+      const float upTo = cut->first;
+      chain.EraseThrough(upTo);
+      while (!steps.empty() && steps.begin()->first <= upTo) {
+        elements.erase(steps.begin()->second);
+        steps.erase(steps.begin());
+      }
+    } else if (op < 92) {
+      std::vector<bool> gone;
+      for (auto it = steps.begin(); it != steps.end();) {
+        gone.push_back(rng() % 4 == 0);
+        if (gone.back()) {
+          elements.erase(it->second);
+          it = steps.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      chain.EraseMarked(gone);
+    } else if (op < 98) {
+      other.TakeOver(chain);
+      EXPECT_TRUE(chain.empty());
+      chain.swap(other);
+      EXPECT_TRUE(other.empty());
+    } else {
+      chain.clear();
+      steps.clear();
+      elements.clear();
+      next = 0.0f;
+    }
+    check(chain);
+    if (::testing::Test::HasFailure()) return;
+  }
 }
