@@ -40,12 +40,9 @@
 #include "host/processing_context.h"
 #include "host/run_mode.h"
 #include "host/settings_file.h"
-#include "platform/db/block_table_record.h"
-#include "platform/db/circle.h"
+#include "bench/workload_drawing.h"
 #include "platform/db/database.h"
 #include "platform/db/host_services.h"
-#include "platform/db/line.h"
-#include "platform/db/open_object.h"
 #endif
 
 namespace {
@@ -96,35 +93,13 @@ long long LoopStage(benchmark::State& state, const workload::Workload& w) {
 }
 
 #ifdef ORVELLE_HAVE_COMPUTE
-// The workload's curves as lines and circles in the model space of db.
-std::vector<AcDbObjectId> Drawing(AcDbDatabase& db, const workload::Workload& w) {
-  std::vector<AcDbObjectId> ids;
-  AcDbBlockTableRecord* space = nullptr;
-  if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite) != Acad::eOk)
-    throw std::runtime_error("model space cannot be opened");
-  auto append = [&](AcDbEntity* e) {
-    AcDbObjectId id;
-    if (space->appendAcDbEntity(id, e) != Acad::eOk) {
-      delete e;
-      return;
-    }
-    e->close();
-    ids.push_back(id);
-  };
-  for (const workload::Segment& s : w.segments)
-    append(new AcDbLine(AcGePoint3d(s.x0, s.y0, 0), AcGePoint3d(s.x1, s.y1, 0)));
-  for (const workload::Circle& c : w.circles)
-    append(new AcDbCircle(AcGePoint3d(c.cx, c.cy, 0), AcGeVector3d::kZAxis, c.r));
-  space->close();
-  return ids;
-}
 
 long long FullRun(benchmark::State& state, const workload::Workload& w) {
   Quiet();
   SetSettingsFilePath(L"/dev/null/none");  // the defaults
   AcDbDatabase db;
   acdbHostApplicationServices()->setWorkingDatabase(&db);
-  const std::vector<AcDbObjectId> ids = Drawing(db, w);
+  const std::vector<AcDbObjectId> ids = workload::Drawing(db, w);
   long long faces = -1;
   {
     CAppContext app;
