@@ -207,11 +207,52 @@ class CWindowImplRoot : public TBase, public CMessageMap {
   }
 };
 
-template <class TBase = CWindow, class TWinTraits = CControlWinTraits>
-class CWindowImplBaseT : public CWindowImplRoot<TBase> {
+// Subclassing and the procedure below for the kit's window objects: Derived
+// has the window (m_hWnd), the message being handled (m_pCurrentMsg) and the
+// static WindowProc its messages arrive through.
+template <class Derived>
+class CSubclassedWindowT {
  public:
   WNDPROC m_pfnSuperWindowProc = ::DefWindowProcW;
   void* m_pSuperObject = nullptr;  // the object below of the same procedure
+
+  BOOL SubclassWindow(HWND window) {
+    Derived& self = static_cast<Derived&>(*this);
+    if (self.m_hWnd || !win::kit::Subclass(window, Derived::WindowProc, &self, m_pfnSuperWindowProc, m_pSuperObject))
+      return FALSE;
+    self.m_hWnd = window;
+    return TRUE;
+  }
+
+  // Gives the window its procedure back; with force even when another
+  // procedure has subclassed it since. Null when it cannot.
+  HWND UnsubclassWindow(BOOL force = FALSE) {
+    Derived& self = static_cast<Derived&>(*this);
+    if (!self.m_hWnd ||
+        !win::kit::Unsubclass(self.m_hWnd, Derived::WindowProc, &self, m_pfnSuperWindowProc, m_pSuperObject, force))
+      return nullptr;
+    HWND window = self.m_hWnd;
+    self.m_hWnd = nullptr;
+    return window;
+  }
+
+  LRESULT DefWindowProc() {
+    const MSG* msg = static_cast<Derived&>(*this).m_pCurrentMsg;
+    return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : 0;
+  }
+  LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_pSuperObject) win::kit::SetNextObject(m_pSuperObject);
+    return ::CallWindowProcW(m_pfnSuperWindowProc, static_cast<Derived&>(*this).m_hWnd, uMsg, wParam, lParam);
+  }
+};
+
+template <class TBase = CWindow, class TWinTraits = CControlWinTraits>
+class CWindowImplBaseT : public CWindowImplRoot<TBase>,
+                         public CSubclassedWindowT<CWindowImplBaseT<TBase, TWinTraits>> {
+ public:
+  using CSubclassedWindowT<CWindowImplBaseT>::DefWindowProc;
+  using CSubclassedWindowT<CWindowImplBaseT>::SubclassWindow;
+  using CSubclassedWindowT<CWindowImplBaseT>::UnsubclassWindow;
 
   static DWORD GetWndStyle(DWORD style) { return TWinTraits::GetWndStyle(style); }
   static DWORD GetWndExStyle(DWORD exStyle) { return TWinTraits::GetWndExStyle(exStyle); }
@@ -279,32 +320,6 @@ class CWindowImplBaseT : public CWindowImplRoot<TBase> {
 
   BOOL DestroyWindow() { return ::DestroyWindow(this->m_hWnd); }
 
-  BOOL SubclassWindow(HWND window) {
-    if (this->m_hWnd || !win::kit::Subclass(window, WindowProc, this, m_pfnSuperWindowProc, m_pSuperObject))
-      return FALSE;
-    this->m_hWnd = window;
-    return TRUE;
-  }
-
-  // Gives the window its procedure back; with force even when another
-  // procedure has subclassed it since. Null when it cannot.
-  HWND UnsubclassWindow(BOOL force = FALSE) {
-    if (!this->m_hWnd ||
-        !win::kit::Unsubclass(this->m_hWnd, WindowProc, this, m_pfnSuperWindowProc, m_pSuperObject, force))
-      return nullptr;
-    HWND window = this->m_hWnd;
-    this->m_hWnd = nullptr;
-    return window;
-  }
-
-  LRESULT DefWindowProc() {
-    const MSG* msg = this->m_pCurrentMsg;
-    return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : 0;
-  }
-  LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (m_pSuperObject) win::kit::SetNextObject(m_pSuperObject);
-    return ::CallWindowProcW(m_pfnSuperWindowProc, this->m_hWnd, uMsg, wParam, lParam);
-  }
 };
 
 template <class T, class TBase = CWindow, class TWinTraits = CControlWinTraits>
@@ -332,14 +347,15 @@ class CWindowImpl : public CWindowImplBaseT<TBase, TWinTraits> {
 // With a class name the window is of that class (one registered with
 // StartWindowProc, or any other class, which is then subclassed).
 template <class TBase = CWindow, class TWinTraits = CControlWinTraits>
-class CContainedWindowT : public TBase {
+class CContainedWindowT : public TBase, public CSubclassedWindowT<CContainedWindowT<TBase, TWinTraits>> {
  public:
+  using CSubclassedWindowT<CContainedWindowT>::DefWindowProc;
+  using CSubclassedWindowT<CContainedWindowT>::SubclassWindow;
+  using CSubclassedWindowT<CContainedWindowT>::UnsubclassWindow;
   CMessageMap* m_pObject = nullptr;
   DWORD m_dwMsgMapID = 0;
   const MSG* m_pCurrentMsg = nullptr;
   const wchar_t* m_lpszClassName = nullptr;
-  WNDPROC m_pfnSuperWindowProc = ::DefWindowProcW;
-  void* m_pSuperObject = nullptr;
 
   explicit CContainedWindowT(const wchar_t* className = nullptr, CMessageMap* object = nullptr, DWORD msgMapID = 0)
       : m_pObject(object), m_dwMsgMapID(msgMapID), m_lpszClassName(className) {}
@@ -414,32 +430,6 @@ class CContainedWindowT : public TBase {
     return Create(parent, rect, name, style, exStyle, id, param);
   }
 
-  BOOL SubclassWindow(HWND window) {
-    if (this->m_hWnd || !win::kit::Subclass(window, WindowProc, this, m_pfnSuperWindowProc, m_pSuperObject))
-      return FALSE;
-    this->m_hWnd = window;
-    return TRUE;
-  }
-
-  // Gives the window its procedure back; with force even when another
-  // procedure has subclassed it since. Null when it cannot.
-  HWND UnsubclassWindow(BOOL force = FALSE) {
-    if (!this->m_hWnd ||
-        !win::kit::Unsubclass(this->m_hWnd, WindowProc, this, m_pfnSuperWindowProc, m_pSuperObject, force))
-      return nullptr;
-    HWND window = this->m_hWnd;
-    this->m_hWnd = nullptr;
-    return window;
-  }
-
-  LRESULT DefWindowProc() {
-    const MSG* msg = m_pCurrentMsg;
-    return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : 0;
-  }
-  LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (m_pSuperObject) win::kit::SetNextObject(m_pSuperObject);
-    return ::CallWindowProcW(m_pfnSuperWindowProc, this->m_hWnd, uMsg, wParam, lParam);
-  }
 };
 
 using CContainedWindow = CContainedWindowT<CWindow>;
