@@ -198,6 +198,13 @@ void PaintGroupBox(HWND window, HDC dc) {
   DrawLabel(dc, window, text, DT_LEFT | DT_SINGLELINE);
 }
 
+// A new text shows at once; a new font when the caller asks for a redraw.
+LRESULT SetTextOrFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_SETTEXT || LOWORD(static_cast<DWORD_PTR>(lParam))) Repaint(window);
+  return message == WM_SETTEXT ? r : 0;
+}
+
 }  // namespace
 
 namespace win::detail {
@@ -210,15 +217,8 @@ LRESULT CALLBACK_ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (IsCheck(type) || type == BS_GROUPBOX) return DLGC_BUTTON;
       return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     }
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProcW(window, message, wParam, lParam);
-      Repaint(window);
-      return r;
-    }
-    case WM_SETFONT:
-      DefWindowProcW(window, message, wParam, lParam);
-      if (LOWORD(static_cast<DWORD_PTR>(lParam))) Repaint(window);
-      return 0;
+    case WM_SETTEXT:
+    case WM_SETFONT: return SetTextOrFont(window, message, wParam, lParam);
     case BM_GETCHECK: return Snapshot(window).check;
     case BM_SETCHECK: {
       const DWORD type = ButtonType(window);
@@ -347,15 +347,8 @@ LRESULT CALLBACK_ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT CALLBACK_StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProcW(window, message, wParam, lParam);
-      Repaint(window);
-      return r;
-    }
-    case WM_SETFONT:
-      DefWindowProcW(window, message, wParam, lParam);
-      if (LOWORD(static_cast<DWORD_PTR>(lParam))) Repaint(window);
-      return 0;
+    case WM_SETTEXT:
+    case WM_SETFONT: return SetTextOrFont(window, message, wParam, lParam);
     case WM_ENABLE:
       Repaint(window);
       return 0;

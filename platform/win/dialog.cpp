@@ -17,23 +17,6 @@ namespace {
 
 int Scale(int units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
 
-bool IsSpecialResult(UINT message) {
-  switch (message) {
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_INITDIALOG:
-    case WM_QUERYDRAGICON:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return true;
-    default: return false;
-  }
-}
 
 DialogData* Data(HWND dialog) { return Alive(dialog) ? dialog->dialog.get() : nullptr; }
 
@@ -317,7 +300,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DLGPROC procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
   if (procedure) {
     const INT_PTR answer = procedure(dialog, message, wParam, lParam);
-    if (answer) return IsSpecialResult(message) ? answer : GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
+    if (answer) return win::IsDialogResultMessage(message) ? answer : GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
   }
   switch (message) {
     case WM_CLOSE:
@@ -545,6 +528,24 @@ HWND ActiveDialog() {
       return w;
   }
   return nullptr;
+}
+
+bool IsDialogResultMessage(UINT message) {
+  switch (message) {
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_INITDIALOG:
+    case WM_QUERYDRAGICON:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return true;
+    default: return false;
+  }
 }
 
 }  // namespace win

@@ -88,6 +88,10 @@ LONG GetDialogBaseUnits();
 
 namespace win {
 
+// Messages whose answer a dialog procedure returns itself; for every other
+// message it returns TRUE and leaves the answer in DWLP_MSGRESULT.
+bool IsDialogResultMessage(UINT message);
+
 // The dialogs shown, modal or not, oldest first (for tests and the driver).
 std::vector<HWND> OpenDialogs();
 // The dialog of the calling thread that takes input: the last shown and

@@ -34,26 +34,10 @@ class CDialogImplBaseT : public CWindowImplRoot<TBase> {
     INT_PTR answer = self->ProcessWindowMessage(self->m_hWnd, uMsg, wParam, lParam, result, 0);
     self->m_pCurrentMsg = oldMsg;
     if (answer) {
-      switch (uMsg) {
-        case WM_COMPAREITEM:
-        case WM_VKEYTOITEM:
-        case WM_CHARTOITEM:
-        case WM_INITDIALOG:
-        case WM_QUERYDRAGICON:
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-          answer = static_cast<INT_PTR>(result);
-          break;
-        default:
-          if (!(self->m_dwState & WINSTATE_DESTROYED) && ::IsWindow(hWnd))
-            ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, result);
-          break;
-      }
+      if (win::IsDialogResultMessage(uMsg))
+        answer = static_cast<INT_PTR>(result);
+      else if (!(self->m_dwState & WINSTATE_DESTROYED) && ::IsWindow(hWnd))
+        ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, result);
     } else if (uMsg == WM_NCDESTROY) {
       self->m_dwState |= WINSTATE_DESTROYED;
     }
