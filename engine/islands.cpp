@@ -1,6 +1,8 @@
 #include "engine/islands.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <iterator>
 
@@ -100,36 +102,185 @@ bool CLoopLocator::StrictlyInsideAny(const AcGePoint2d& point) const {
   return false;
 }
 
+namespace {
+
+constexpr std::size_t PackMax = 16, PackMin = 4;
+
+// The tree's split of a run of values into a first part of whole subtrees
+// and the rest, so that every subtree holds between min and max values.
+std::size_t PackMedianCount(std::size_t count, std::size_t subtreeMax, std::size_t subtreeMin) {
+  std::size_t n = count / subtreeMax;
+  std::size_t r = count % subtreeMax;
+  std::size_t median = (n / 2) * subtreeMax;
+  if (r != 0) {
+    if (subtreeMin <= r) {
+      median = ((n + 1) / 2) * subtreeMax;
+    } else {
+      const std::size_t rest = count - subtreeMin;
+      n = rest / subtreeMax;
+      r = rest % subtreeMax;
+      if (r == 0) median = ((n + 1) / 2) * subtreeMax;
+      else if (n == 0) median = r;
+      else median = ((n + 2) / 2) * subtreeMax;
+    }
+  }
+  return median;
+}
+
+struct PackEntry {
+  double c[2];
+  std::size_t index;
+};
+
+struct PackCounts {
+  std::size_t max, min;  // values a subtree of this level holds at most, at least
+};
+
+struct PackBounds {
+  double min[2], max[2];
+};
+
+void PackLevel(std::vector<PackEntry>& entries, std::size_t lo, std::size_t hi, const PackBounds& hint,
+               PackCounts counts);
+
+// A run of values that spans more than one subtree of this level: split at
+// the tree's median count along the hint box's longer edge (the first on a
+// tie), and the hint box halved there, not refitted to the halves.
+void PackPackets(std::vector<PackEntry>& entries, std::size_t lo, std::size_t hi, const PackBounds& hint,
+                 PackCounts counts, PackCounts next) {
+  if (hi - lo <= counts.max) {
+    PackLevel(entries, lo, hi, hint, next);
+    return;
+  }
+  const std::size_t median = lo + PackMedianCount(hi - lo, counts.max, counts.min);
+  const int d = hint.max[0] - hint.min[0] < hint.max[1] - hint.min[1] ? 1 : 0;
+  const auto first = entries.begin();
+  std::nth_element(first + static_cast<std::ptrdiff_t>(lo), first + static_cast<std::ptrdiff_t>(median),
+                   first + static_cast<std::ptrdiff_t>(hi),
+                   [d](const PackEntry& a, const PackEntry& b) { return a.c[d] < b.c[d]; });
+  PackBounds left = hint, right = hint;
+  const double middle = hint.min[d] + (hint.max[d] - hint.min[d]) / 2;
+  left.max[d] = middle;
+  right.min[d] = middle;
+  PackPackets(entries, lo, median, left, counts, next);
+  PackPackets(entries, median, hi, right, counts, next);
+}
+
+void PackLevel(std::vector<PackEntry>& entries, std::size_t lo, std::size_t hi, const PackBounds& hint,
+               PackCounts counts) {
+  if (counts.max > 1) PackPackets(entries, lo, hi, hint, counts, PackCounts{counts.max / PackMax, counts.min / PackMax});
+}
+
+}  // namespace
+
+// The tree's bulk load, without the nodes: the same nth_element calls on the
+// same runs leave the values in the order its leaves hold them.
+std::vector<std::size_t> RTreePackOrder(const std::vector<AcGePoint2d>& points) {
+  std::vector<std::size_t> order;
+  if (points.empty()) return order;
+  std::vector<PackEntry> entries;
+  entries.reserve(points.size());
+  PackBounds hint{{points.front().x, points.front().y}, {points.front().x, points.front().y}};
+  for (const AcGePoint2d& p : points) {
+    const PackEntry e{{p.x, p.y}, entries.size()};
+    for (int d = 0; d < 2; ++d) {  // the tree's expansion: a NaN leaves a bound as it is
+      if (e.c[d] < hint.min[d]) hint.min[d] = e.c[d];
+      if (e.c[d] > hint.max[d]) hint.max[d] = e.c[d];
+    }
+    entries.push_back(e);
+  }
+  PackCounts top{1, 1};
+  for (std::size_t s = PackMax; s < points.size(); s *= PackMax) top.max = s;
+  top.min = PackMin * (top.max / PackMax);
+  PackLevel(entries, 0, entries.size(), hint, top);
+  order.reserve(entries.size());
+  for (const PackEntry& e : entries) order.push_back(e.index);
+  return order;
+}
+
+CPointSlabs::CPointSlabs(const std::vector<AcGePoint2d>& points) {
+  m_Entries.reserve(points.size());
+  // A point with a NaN coordinate is in no box.
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (!std::isnan(points[i].x) && !std::isnan(points[i].y)) m_Entries.push_back({points[i].x, points[i].y, i});
+  std::sort(m_Entries.begin(), m_Entries.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
+  const std::size_t n = m_Entries.size();
+  const std::size_t per = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(n))));
+  for (std::size_t lo = 0; lo < n; lo += per) {
+    const std::size_t hi = std::min(n, lo + per);
+    m_SlabStart.push_back(lo);
+    m_SlabMinX.push_back(m_Entries[lo].x);
+    m_SlabMaxX.push_back(m_Entries[hi - 1].x);
+    std::sort(m_Entries.begin() + static_cast<std::ptrdiff_t>(lo), m_Entries.begin() + static_cast<std::ptrdiff_t>(hi),
+              [](const Entry& a, const Entry& b) { return a.y < b.y; });
+  }
+  m_SlabStart.push_back(n);
+}
+
+void CPointSlabs::Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const {
+  const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
+  // Slabs are in x order, so their bounds ascend.
+  std::size_t s = static_cast<std::size_t>(std::lower_bound(m_SlabMaxX.begin(), m_SlabMaxX.end(), x0) - m_SlabMaxX.begin());
+  for (; s < m_SlabMinX.size() && m_SlabMinX[s] <= x1; ++s) {
+    const auto end = m_Entries.begin() + static_cast<std::ptrdiff_t>(m_SlabStart[s + 1]);
+    auto it = std::lower_bound(m_Entries.begin() + static_cast<std::ptrdiff_t>(m_SlabStart[s]), end, y0,
+                               [](const Entry& e, double y) { return e.y < y; });
+    for (; it != end && it->y <= y1; ++it)
+      if (it->index < below && it->x >= x0 && it->x <= x1 && it->y >= y0) found.push_back(it->index);  // y0 may be NaN
+  }
+}
+
 int FindIslands(LoopList& loops) {
   if (loops.empty()) return StatusFailed;
   SortByArea(loops, std::less<double>());
   if (!IslandDetectionOn()) return StatusFailed;
 
-  // Inner points with the loop's position in the list; a placed island is
-  // passed over from then on, as if it had left the tree.
-  using Value = std::pair<AcGePoint2d, std::size_t>;
   std::vector<LoopRef> byIndex;
-  std::vector<Value> values;
+  std::vector<AcGePoint2d> points;
+  std::vector<double> areas;
+  byIndex.reserve(loops.size());
+  points.reserve(loops.size());
+  areas.reserve(loops.size());
   for (LoopRef it = loops.begin(); it != loops.end(); ++it) {
-    values.emplace_back(it->m_InnerPoint, byIndex.size());
     byIndex.push_back(it);
+    points.push_back(it->m_InnerPoint);
+    areas.push_back(it->Area());
   }
-  const bgi::rtree<Value, bgi::rstar<16, 4, 4, 32>> tree(values.begin(), values.end());
-  std::vector<char> placed(byIndex.size(), 0);
+  const CPointSlabs slabs(points);
+  // Sorted without NaN, a strictly smaller loop comes before the run of
+  // loops of this one's area, and the query can stop there.
+  const bool ascending = std::none_of(areas.begin(), areas.end(), [](double a) { return std::isnan(a); }) &&
+                         std::is_sorted(areas.begin(), areas.end());
+  // A loop's islands go in the order a tree of the inner points would report
+  // them; that order is only worked out once some loop has two.
+  std::vector<std::size_t> rank;
 
-  std::vector<Value> found;
+  // A placed island is passed over from then on.
+  std::vector<char> placed(byIndex.size(), 0);
+  std::vector<std::size_t> found, islands;
+  std::size_t run = 0;
   for (std::size_t mi = 0; mi < byIndex.size(); ++mi) {
     const LoopRef m = byIndex[mi];
+    if (areas[mi] != areas[run]) run = mi;
     found.clear();
-    tree.query(bgi::covered_by(m->m_Box), std::back_inserter(found));
-    std::vector<std::size_t> islands;
-    for (const Value& v : found) {
-      const LoopRef a = byIndex[v.second];
-      if (placed[v.second] || a == m || !(a->Area() < m->Area()) || !StrictlyInside(a->m_InnerPoint, *m)) continue;
-      m->m_Islands.push_back(a);
-      islands.push_back(v.second);
+    slabs.Query(m->m_Box, ascending ? run : byIndex.size(), found);
+    islands.clear();
+    for (const std::size_t ai : found) {
+      if (placed[ai] || ai == mi || !(areas[ai] < areas[mi]) || !StrictlyInside(points[ai], *m)) continue;
+      islands.push_back(ai);
     }
-    for (std::size_t i : islands) placed[i] = 1;
+    if (islands.size() >= 2) {
+      if (rank.empty()) {
+        rank.resize(byIndex.size());
+        const std::vector<std::size_t> order = RTreePackOrder(points);
+        for (std::size_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+      }
+      std::sort(islands.begin(), islands.end(), [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+    }
+    for (const std::size_t ai : islands) {
+      m->m_Islands.push_back(byIndex[ai]);
+      placed[ai] = 1;
+    }
   }
   return StatusOk;
 }

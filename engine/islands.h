@@ -4,6 +4,7 @@
 // whose boundaries do not meet (for the outer-area display), and the parts of
 // a graph that lie inside loops already found.
 
+#include <cstddef>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -25,6 +26,31 @@ class CLoopLocator {
  private:
   using Value = std::pair<BgBox, LoopList::const_iterator>;
   boost::geometry::index::rtree<Value, boost::geometry::index::quadratic<16, 4>> m_Tree;
+};
+
+// The order in which a bulk-loaded R*-tree (at most 16, at least 4 values a
+// node) holds the points, which is the order its queries report them in:
+// positions in `points`.
+std::vector<std::size_t> RTreePackOrder(const std::vector<AcGePoint2d>& points);
+
+// Points for "which of them lie in this box": sorted by x into slabs of about
+// the square root of their number, each sorted by y.
+class CPointSlabs {
+ public:
+  explicit CPointSlabs(const std::vector<AcGePoint2d>& points);
+  // Appends, in no particular order, the positions in `points` of the points
+  // the box covers (its bounds included), leaving out every position from
+  // `below` on.
+  void Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const;
+
+ private:
+  struct Entry {
+    double x, y;
+    std::size_t index;
+  };
+  std::vector<Entry> m_Entries;          // slab by slab
+  std::vector<std::size_t> m_SlabStart;  // and one past the last
+  std::vector<double> m_SlabMinX, m_SlabMaxX;
 };
 
 // Sorts the loops by area, smallest first, and gives every loop the loops whose

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
+#include <iterator>
+#include <limits>
 #include <random>
 
+#include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/algorithms/within.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 #include "engine/loop_passes.h"
 #include "engine/status.h"
@@ -171,6 +174,16 @@ TEST_F(IslandsTest, DisjointSelectionPicksLargestFirstAndNothingThatMeetsIt) {
   EXPECT_EQ(SelectDisjointLoops(none, picked), StatusFailed);
 }
 
+// A square in the slot of side s at (x, y), and down to `depth` levels, each
+// quarter of it holding a smaller slot but for one in `skip` at random.
+void NestSquares(Drawing& d, std::mt19937& rng, unsigned skip, double x, double y, double s, int depth) {
+  d.Square(x + 0.1 * s, y + 0.1 * s, 0.8 * s);
+  if (depth == 0) return;
+  const double h = 0.4 * s;
+  for (int q = 0; q < 4; ++q)
+    if (rng() % skip != 0) NestSquares(d, rng, skip, x + 0.1 * s + (q % 2) * h, y + 0.1 * s + (q / 2) * h, h, depth - 1);
+}
+
 TEST_F(IslandsTest, IslandsAgreeWithAllPairsOnRandomSquares) {
   // Random axis-aligned squares that never cross (each fits in a free slot of
   // a quadtree of slots); the direct container of each is the smallest other
@@ -178,14 +191,7 @@ TEST_F(IslandsTest, IslandsAgreeWithAllPairsOnRandomSquares) {
   std::mt19937 rng(31337);
   for (int round = 0; round < 10; ++round) {
     Drawing d;
-    std::function<void(double, double, double, int)> place = [&](double x, double y, double s, int depth) {
-      d.Square(x + 0.1 * s, y + 0.1 * s, 0.8 * s);
-      if (depth == 0) return;
-      const double h = 0.4 * s;
-      for (int q = 0; q < 4; ++q)
-        if (rng() % 3 != 0) place(x + 0.1 * s + (q % 2) * h, y + 0.1 * s + (q / 2) * h, h, depth - 1);
-    };
-    for (int k = 0; k < 3; ++k) place(100.0 * k, 0, 90, 3);
+    for (int k = 0; k < 3; ++k) NestSquares(d, rng, 3, 100.0 * k, 0, 90, 3);
     LoopList loops = Faces(d.elements);
     FindIslands(loops);
     for (const CTndClosedLoop& a : loops) {
@@ -202,6 +208,149 @@ TEST_F(IslandsTest, IslandsAgreeWithAllPairsOnRandomSquares) {
             EXPECT_EQ(&m, container);
           }
       EXPECT_EQ(holders, container ? 1 : 0);
+    }
+  }
+}
+
+// The island lists as a bulk-loaded R*-tree of the inner points gives them:
+// per loop, smallest first, the unplaced smaller loops whose inner point its
+// box covers and its polygon holds strictly, in the tree's order.
+std::vector<std::vector<std::size_t>> TreeIslands(const LoopList& loops) {
+  namespace bgi = boost::geometry::index;
+  using Value = std::pair<AcGePoint2d, std::size_t>;
+  std::vector<const CTndClosedLoop*> byIndex;
+  std::vector<Value> values;
+  for (const CTndClosedLoop& l : loops) {
+    values.emplace_back(l.m_InnerPoint, byIndex.size());
+    byIndex.push_back(&l);
+  }
+  const bgi::rtree<Value, bgi::rstar<16, 4, 4, 32>> tree(values.begin(), values.end());
+  std::vector<char> placed(byIndex.size(), 0);
+  std::vector<std::vector<std::size_t>> islands(byIndex.size());
+  for (std::size_t mi = 0; mi < byIndex.size(); ++mi) {
+    std::vector<Value> found;
+    tree.query(bgi::covered_by(byIndex[mi]->m_Box), std::back_inserter(found));
+    for (const Value& v : found) {
+      const CTndClosedLoop& a = *byIndex[v.second];
+      if (!placed[v.second] && v.second != mi && a.Area() < byIndex[mi]->Area() &&
+          boost::geometry::within(a.m_InnerPoint, byIndex[mi]->m_Polygon))
+        islands[mi].push_back(v.second);
+    }
+    for (std::size_t i : islands[mi]) placed[i] = 1;
+  }
+  return islands;
+}
+
+TEST_F(IslandsTest, IslandListsKeepTheTreeOrder) {
+  // Squares nested four to a slot, and circles scattered over them: many loops
+  // hold several islands, in an order the tree of inner points decides.
+  std::mt19937 rng(4242);
+  Drawing d;
+  for (int k = 0; k < 40; ++k) NestSquares(d, rng, 4, 100.0 * (k % 8), 100.0 * (k / 8), 90, 3);
+  LoopList loops = Faces(d.elements);
+  std::uniform_real_distribution<double> at(0.0, 800.0);
+  for (int c = 0; c < 300; ++c) {
+    CTndElement& circle = d.Add(enginetest::Circle(AcGePoint2d(at(rng), at(rng) / 1.6), 0.05));
+    loops.emplace_back(&circle);
+  }
+  ASSERT_GT(loops.size(), 1000u);
+  EXPECT_EQ(FindIslands(loops), StatusOk);
+  const std::vector<std::vector<std::size_t>> expected = TreeIslands(loops);
+  std::map<const CTndClosedLoop*, std::size_t> position;
+  for (const CTndClosedLoop& l : loops) position.emplace(&l, position.size());
+  std::size_t mi = 0, several = 0;
+  for (const CTndClosedLoop& m : loops) {
+    std::vector<std::size_t> got;
+    for (const LoopRef& i : m.m_Islands) got.push_back(position.at(&*i));
+    EXPECT_EQ(got, expected[mi]) << "loop " << mi;
+    several += got.size() >= 2;
+    ++mi;
+  }
+  EXPECT_GT(several, 100u);
+}
+
+// Point sets that make a tree's last nodes short, clump, line up, coincide
+// or reach infinity.
+struct PointSet {
+  const char* name;
+  std::vector<AcGePoint2d> points;
+};
+
+std::vector<PointSet> PointSets() {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::size_t count;
+    int layout;  // 0 spread, 1 clumps on a coarse lattice, 2 one line, 3 one point, 4 spread with infinities
+  };
+  const Case cases[] = {{"one", 1, 0},          {"a leaf", 16, 0},          {"one past a leaf", 17, 0},
+                        {"short last leaf", 67, 0}, {"two levels", 256, 0},     {"short tail", 259, 0},
+                        {"three levels", 4097, 0}, {"four levels", 70001, 0}, {"clumps", 3000, 1},
+                        {"a line", 1000, 2},    {"one point", 300, 3},      {"infinities", 2000, 4}};
+  std::mt19937 rng(2718);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<PointSet> sets;
+  for (const Case& c : cases) {
+    PointSet set{c.name, {}};
+    for (std::size_t i = 0; i < c.count; ++i) {
+      const double u = unit(rng), v = unit(rng);
+      switch (c.layout) {
+        case 0: set.points.emplace_back(1000 * u, 300 * v); break;
+        case 1: set.points.emplace_back(std::floor(8 * u), std::floor(5 * v)); break;
+        case 2: set.points.emplace_back(5 * u, 2 + 3 * u); break;
+        case 3: set.points.emplace_back(1, 2); break;
+        default: set.points.emplace_back(i % 97 == 5 ? inf : 10 * u, i % 89 == 3 ? -inf : 10 * v);
+      }
+    }
+    sets.push_back(std::move(set));
+  }
+  return sets;
+}
+
+TEST(PointOrder, IsTheOrderOfABulkLoadedTree) {
+  namespace bgi = boost::geometry::index;
+  using Value = std::pair<AcGePoint2d, std::size_t>;
+  for (const PointSet& set : PointSets()) {
+    std::vector<Value> values;
+    for (const AcGePoint2d& p : set.points) values.emplace_back(p, values.size());
+    const bgi::rtree<Value, bgi::rstar<16, 4, 4, 32>> tree(values.begin(), values.end());
+    std::vector<Value> all;
+    tree.query(bgi::satisfies([](const Value&) { return true; }), std::back_inserter(all));
+    std::vector<std::size_t> expected;
+    for (const Value& v : all) expected.push_back(v.second);
+    EXPECT_EQ(RTreePackOrder(set.points), expected) << set.name;
+  }
+  EXPECT_TRUE(RTreePackOrder({}).empty());
+}
+
+TEST(PointSlabs, FindWhatEveryBoxCovers) {
+  // Against testing every point; boxes from two of the points (bounds on
+  // points), anywhere, everything, and one with a NaN bound.
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<PointSet> sets = PointSets();
+  sets.push_back({"a NaN", {{1, 1}, {std::nan(""), 1}, {2, std::nan("")}, {2, 2}}});
+  std::mt19937 rng(1618);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const PointSet& set : sets) {
+    const std::vector<AcGePoint2d>& points = set.points;
+    const CPointSlabs slabs(points);
+    for (int q = 0; q < 200; ++q) {
+      const AcGePoint2d& p = points[rng() % points.size()];
+      const AcGePoint2d& r = points[rng() % points.size()];
+      BgBox box(AcGePoint2d(std::fmin(p.x, r.x), std::fmin(p.y, r.y)), AcGePoint2d(std::fmax(p.x, r.x), std::fmax(p.y, r.y)));
+      if (q % 3 == 1) {
+        const AcGePoint2d low(1000 * unit(rng) - 50, 300 * unit(rng) - 50);
+        box = BgBox(low, AcGePoint2d(low.x + 100 * unit(rng), low.y + 100 * unit(rng)));
+      }
+      if (q == 0) box = BgBox(AcGePoint2d(-inf, -inf), AcGePoint2d(inf, inf));
+      if (q == 2) box = BgBox(AcGePoint2d(-inf, std::nan("")), AcGePoint2d(inf, inf));
+      const std::size_t below = q % 2 ? points.size() : rng() % (points.size() + 1);
+      std::vector<std::size_t> expected, got;
+      for (std::size_t i = 0; i < below; ++i)
+        if (boost::geometry::covered_by(points[i], box)) expected.push_back(i);
+      slabs.Query(box, below, got);
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got, expected) << set.name << ", query " << q;
     }
   }
 }
