@@ -1,10 +1,14 @@
 #include "engine/islands.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <iterator>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include <boost/geometry/algorithms/disjoint.hpp>
 #include <boost/geometry/algorithms/within.hpp>
@@ -73,16 +77,55 @@ class BorrowedElements {
   ElementList m_List;
 };
 
+// Bits of a double that order as the double does, -0 as +0; not for NaN.
+std::uint64_t OrderedBits(double v) {
+  const std::uint64_t b = std::bit_cast<std::uint64_t>(v + 0.0);
+  return b >> 63 ? ~b : b | (std::uint64_t{1} << 63);
+}
+
+// Stable, in passes of 11 bits, leaving out the passes whose digit all keys share.
+template <class T>
+void RadixSortByKey(std::vector<std::pair<std::uint64_t, T>>& items) {
+  constexpr int Bits = 11, Passes = 6;
+  constexpr std::size_t Buckets = std::size_t{1} << Bits;
+  const auto digit = [](std::uint64_t key, int pass) { return static_cast<std::size_t>(key >> (pass * Bits)) & (Buckets - 1); };
+  std::vector<std::size_t> counts(Passes * Buckets, 0);
+  for (const auto& item : items)
+    for (int p = 0; p < Passes; ++p) ++counts[p * Buckets + digit(item.first, p)];
+  std::vector<std::pair<std::uint64_t, T>> buffer(items.size());
+  for (int p = 0; p < Passes; ++p) {
+    std::size_t* count = &counts[p * Buckets];
+    if (count[digit(items.front().first, p)] == items.size()) continue;
+    std::size_t sum = 0;
+    for (std::size_t d = 0; d < Buckets; ++d) sum += std::exchange(count[d], sum);
+    for (const auto& item : items) buffer[count[digit(item.first, p)]++] = item;
+    items.swap(buffer);
+  }
+}
+
 // The loops in a stable order of their areas. The keys are gathered into an
 // array and sorted there, then the loops are relinked in that order: the
 // list's own merge sort would read two loop records, far apart, at every step.
-template <class Less>
-void SortByArea(LoopList& loops, Less less) {
-  std::vector<std::pair<double, LoopRef>> keyed;
+void SortByArea(LoopList& loops, bool descending) {
+  std::vector<std::pair<std::uint64_t, LoopRef>> keyed;
   keyed.reserve(loops.size());
-  for (LoopRef it = loops.begin(); it != loops.end(); ++it) keyed.emplace_back(it->Area(), it);
-  std::stable_sort(keyed.begin(), keyed.end(), [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
-  for (const auto& [area, it] : keyed) loops.splice(loops.end(), loops, it);
+  bool nan = false;
+  for (LoopRef it = loops.begin(); it != loops.end(); ++it) {
+    const double area = it->Area();
+    nan = nan || std::isnan(area);
+    keyed.emplace_back(nan ? 0 : descending ? ~OrderedBits(area) : OrderedBits(area), it);
+  }
+  if (nan) {
+    // No order of bits for NaN: compare the areas themselves, as ever.
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+      return descending ? a.second->Area() > b.second->Area() : a.second->Area() < b.second->Area();
+    });
+  } else if (keyed.size() < 256) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  } else {
+    RadixSortByKey(keyed);
+  }
+  for (const auto& [key, it] : keyed) loops.splice(loops.end(), loops, it);
 }
 
 }  // namespace
@@ -198,6 +241,86 @@ std::vector<std::size_t> RTreePackOrder(const std::vector<AcGePoint2d>& points) 
   return order;
 }
 
+// Monotone in the coordinate, so the cells of a box's corners bound the cells
+// of every point it covers. The conversion goes through a signed integer: one
+// instruction, where an unsigned one takes several.
+inline std::size_t CPointBuckets::Column(double x) const {
+  const double t = std::min((x - m_X0) * m_ScaleX, m_LastColumn);
+  return t > 0 ? static_cast<std::size_t>(static_cast<std::int64_t>(t)) : 0;  // 0 also for 0 * inf
+}
+
+inline std::size_t CPointBuckets::Row(double y) const {
+  const double t = std::min((y - m_Y0) * m_ScaleY, m_LastRow);
+  return t > 0 ? static_cast<std::size_t>(static_cast<std::int64_t>(t)) : 0;
+}
+
+CPointBuckets::CPointBuckets(const std::vector<AcGePoint2d>& points) {
+  // The grid spans the finite coordinates; infinite ones go to the edge cells.
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  const auto widen = [](double v, double& lo, double& hi) {
+    if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+  };
+  std::size_t n = 0;
+  for (const AcGePoint2d& p : points) {
+    if (std::isnan(p.x) || std::isnan(p.y)) continue;  // in no box
+    ++n;
+    widen(p.x, x0, x1);
+    widen(p.y, y0, y1);
+  }
+  if (!(x0 <= x1)) x0 = x1 = 0;
+  if (!(y0 <= y1)) y0 = y1 = 0;
+  const double w = x1 - x0, h = y1 - y0, cells = std::max(1.0, static_cast<double>(n) / 2);
+  if (w > 0 && h > 0) {
+    m_Columns = static_cast<std::size_t>(std::clamp(std::ceil(std::sqrt(cells * w / h)), 1.0, cells));
+    m_Rows = static_cast<std::size_t>(std::clamp(std::ceil(cells / static_cast<double>(m_Columns)), 1.0, cells));
+  } else if (w > 0) {
+    m_Columns = static_cast<std::size_t>(std::ceil(cells));
+  } else if (h > 0) {
+    m_Rows = static_cast<std::size_t>(std::ceil(cells));
+  }
+  m_X0 = x0;
+  m_Y0 = y0;
+  m_ScaleX = w > 0 ? static_cast<double>(m_Columns) / w : 0;
+  m_ScaleY = h > 0 ? static_cast<double>(m_Rows) / h : 0;
+  m_LastColumn = static_cast<double>(m_Columns - 1);
+  m_LastRow = static_cast<double>(m_Rows - 1);
+
+  const auto cellOf = [this](const AcGePoint2d& p) { return Row(p.y) * m_Columns + Column(p.x); };
+  m_CellStart.assign(m_Columns * m_Rows + 1, 0);
+  for (const AcGePoint2d& p : points)
+    if (!std::isnan(p.x) && !std::isnan(p.y)) ++m_CellStart[cellOf(p) + 1];
+  // Crowded cells cost a scan of all their points for every box near them.
+  double squares = 0;
+  for (std::size_t c = 1; c < m_CellStart.size(); ++c) {
+    squares += static_cast<double>(m_CellStart[c]) * static_cast<double>(m_CellStart[c]);
+    m_CellStart[c] += m_CellStart[c - 1];
+  }
+  m_Even = squares <= 8.0 * static_cast<double>(n) + 64.0;
+  if (!m_Even) return;
+  m_Entries.resize(n);
+  std::vector<std::size_t> next(m_CellStart.begin(), m_CellStart.end() - 1);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (std::isnan(points[i].x) || std::isnan(points[i].y)) continue;
+    m_Entries[next[cellOf(points[i])]++] = Entry{points[i].x, points[i].y, i};
+  }
+}
+
+void CPointBuckets::Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const {
+  const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
+  if (!(x0 <= x1) || !(y0 <= y1)) return;  // covers nothing, NaN bounds included
+  const std::size_t c0 = Column(x0), c1 = Column(x1), r1 = Row(y1);
+  for (std::size_t r = Row(y0); r <= r1; ++r) {
+    for (std::size_t c = c0; c <= c1; ++c) {
+      const std::size_t cell = r * m_Columns + c;
+      for (std::size_t i = m_CellStart[cell]; i < m_CellStart[cell + 1]; ++i) {
+        const Entry& e = m_Entries[i];
+        if (e.index >= below) break;
+        if (e.x >= x0 && e.x <= x1 && e.y >= y0 && e.y <= y1) found.push_back(e.index);
+      }
+    }
+  }
+}
+
 CPointSlabs::CPointSlabs(const std::vector<AcGePoint2d>& points) {
   m_Entries.reserve(points.size());
   // A point with a NaN coordinate is in no box.
@@ -232,7 +355,7 @@ void CPointSlabs::Query(const BgBox& box, std::size_t below, std::vector<std::si
 
 int FindIslands(LoopList& loops) {
   if (loops.empty()) return StatusFailed;
-  SortByArea(loops, std::less<double>());
+  SortByArea(loops, false);
   if (!IslandDetectionOn()) return StatusFailed;
 
   std::vector<LoopRef> byIndex;
@@ -246,7 +369,9 @@ int FindIslands(LoopList& loops) {
     points.push_back(it->m_InnerPoint);
     areas.push_back(it->Area());
   }
-  const CPointSlabs slabs(points);
+  const CPointBuckets buckets(points);
+  std::optional<CPointSlabs> slabs;
+  if (!buckets.Even()) slabs.emplace(points);
   // Sorted without NaN, a strictly smaller loop comes before the run of
   // loops of this one's area, and the query can stop there.
   const bool ascending = std::none_of(areas.begin(), areas.end(), [](double a) { return std::isnan(a); }) &&
@@ -263,7 +388,9 @@ int FindIslands(LoopList& loops) {
     const LoopRef m = byIndex[mi];
     if (areas[mi] != areas[run]) run = mi;
     found.clear();
-    slabs.Query(m->m_Box, ascending ? run : byIndex.size(), found);
+    const std::size_t below = ascending ? run : byIndex.size();
+    if (slabs) slabs->Query(m->m_Box, below, found);
+    else buckets.Query(m->m_Box, below, found);
     islands.clear();
     for (const std::size_t ai : found) {
       if (placed[ai] || ai == mi || !(areas[ai] < areas[mi]) || !StrictlyInside(points[ai], *m)) continue;
@@ -286,6 +413,7 @@ int FindIslands(LoopList& loops) {
 }
 
 int BuildIslandOutlines(CTndClosedLoop& loop) {
+  if (loop.m_Islands.empty()) return StatusOk;  // most loops: no graph to build
   CGraphReportScope reports;
   std::vector<CTndElement*> singles;
   BorrowedElements working;
@@ -351,7 +479,7 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
 
 int SelectDisjointLoops(LoopList& candidates, std::deque<LoopRef>& picked) {
   if (candidates.empty()) return StatusFailed;
-  SortByArea(candidates, std::greater<double>());
+  SortByArea(candidates, true);
   for (CTndClosedLoop& l : candidates) l.m_Output = false;
 
   using Value = std::pair<BgBox, LoopRef>;

@@ -33,6 +33,30 @@ class CLoopLocator {
 // positions in `points`.
 std::vector<std::size_t> RTreePackOrder(const std::vector<AcGePoint2d>& points);
 
+// Points for "which of them lie in this box": counted into a grid of about
+// one cell for every two points over their box.
+class CPointBuckets {
+ public:
+  explicit CPointBuckets(const std::vector<AcGePoint2d>& points);
+  // False when the points crowd into a few cells, where slabs serve better.
+  bool Even() const { return m_Even; }
+  // As CPointSlabs::Query; only when Even.
+  void Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const;
+
+ private:
+  std::size_t Column(double x) const;
+  std::size_t Row(double y) const;
+  struct Entry {
+    double x, y;
+    std::size_t index;
+  };
+  std::vector<Entry> m_Entries;          // cell by cell, each by index
+  std::vector<std::size_t> m_CellStart;  // and one past the last
+  double m_X0 = 0, m_Y0 = 0, m_ScaleX = 0, m_ScaleY = 0, m_LastColumn = 0, m_LastRow = 0;
+  std::size_t m_Columns = 1, m_Rows = 1;
+  bool m_Even = true;
+};
+
 // Points for "which of them lie in this box": sorted by x into slabs of about
 // the square root of their number, each sorted by y.
 class CPointSlabs {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 
 #include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/algorithms/within.hpp>
@@ -135,6 +136,46 @@ TEST_F(IslandsTest, IslandsThatTouchGiveOneOutlineAndCirclesComeFirst) {
     d.elements.splice(d.elements.end(), edges);
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(IslandsTest, AreaOrderIsStableBothWays) {
+  // Many equal areas, both zeros, infinities and (in the last round) a NaN:
+  // the lists come out as a stable sort of the areas leaves them, smallest
+  // first for the islands, largest first for the disjoint selection.
+  Drawing d;
+  CTndElement& circle = d.Add(enginetest::Circle(AcGePoint2d(0, 0), 1));
+  const CTndClosedLoop model(&circle);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double pool[] = {-3, -0.0, 0.0, 1e-300, 2.5, 2.5000000000000004, inf, -inf, 7, -1e300};
+  std::mt19937 rng(99);
+  for (int round = 0; round < 4; ++round) {
+    for (const bool descending : {false, true}) {
+      LoopList loops;
+      std::vector<std::pair<double, double>> expected;  // area, id
+      const int count = round == 0 ? 40 : 3000;
+      for (int i = 0; i < count; ++i) {
+        const double area = rng() % 3 ? pool[rng() % std::size(pool)] : std::ldexp(double(rng() % 1000) - 500, int(rng() % 40) - 20);
+        loops.push_back(model);
+        loops.back().m_Area = round == 3 && i == 17 ? std::nan("") : area;
+        loops.back().m_InnerPoint = AcGePoint2d(i, 0);
+        expected.emplace_back(loops.back().m_Area, i);
+      }
+      std::stable_sort(expected.begin(), expected.end(), [descending](const auto& a, const auto& b) {
+        return descending ? a.first > b.first : a.first < b.first;
+      });
+      if (descending) {
+        std::deque<LoopRef> picked;
+        SelectDisjointLoops(loops, picked);
+      } else {
+        GlobalSettings->m_island_detection = 0;
+        FindIslands(loops);
+      }
+      std::vector<double> ids, want;
+      for (const CTndClosedLoop& l : loops) ids.push_back(l.m_InnerPoint.x);
+      for (const auto& e : expected) want.push_back(e.second);
+      EXPECT_EQ(ids, want) << "round " << round << (descending ? ", largest first" : ", smallest first");
+    }
+  }
 }
 
 TEST_F(IslandsTest, DisjointSelectionPicksLargestFirstAndNothingThatMeetsIt) {
@@ -323,9 +364,10 @@ TEST(PointOrder, IsTheOrderOfABulkLoadedTree) {
   EXPECT_TRUE(RTreePackOrder({}).empty());
 }
 
-TEST(PointSlabs, FindWhatEveryBoxCovers) {
+TEST(PointSlabsAndBuckets, FindWhatEveryBoxCovers) {
   // Against testing every point; boxes from two of the points (bounds on
-  // points), anywhere, everything, and one with a NaN bound.
+  // points), anywhere, everything, and one with a NaN bound. Buckets only
+  // take points spread evenly enough.
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<PointSet> sets = PointSets();
   sets.push_back({"a NaN", {{1, 1}, {std::nan(""), 1}, {2, std::nan("")}, {2, 2}}});
@@ -334,6 +376,14 @@ TEST(PointSlabs, FindWhatEveryBoxCovers) {
   for (const PointSet& set : sets) {
     const std::vector<AcGePoint2d>& points = set.points;
     const CPointSlabs slabs(points);
+    const CPointBuckets buckets(points);
+    const std::string name = set.name;
+    if (name == "four levels" || name == "infinities") {
+      EXPECT_TRUE(buckets.Even()) << name;
+    }
+    if (name == "clumps" || name == "one point" || name == "a line") {
+      EXPECT_FALSE(buckets.Even()) << name;
+    }
     for (int q = 0; q < 200; ++q) {
       const AcGePoint2d& p = points[rng() % points.size()];
       const AcGePoint2d& r = points[rng() % points.size()];
@@ -350,7 +400,12 @@ TEST(PointSlabs, FindWhatEveryBoxCovers) {
         if (boost::geometry::covered_by(points[i], box)) expected.push_back(i);
       slabs.Query(box, below, got);
       std::sort(got.begin(), got.end());
-      ASSERT_EQ(got, expected) << set.name << ", query " << q;
+      ASSERT_EQ(got, expected) << name << ", query " << q;
+      if (!buckets.Even()) continue;
+      got.clear();
+      buckets.Query(box, below, got);
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got, expected) << name << ", query " << q << " in buckets";
     }
   }
 }
