@@ -282,6 +282,24 @@ std::vector<std::vector<std::size_t>> TreeIslands(const LoopList& loops) {
   return islands;
 }
 
+// Runs FindIslands and compares every loop's islands with TreeIslands, order
+// included; the number of loops with two islands or more.
+std::size_t FoundAsTheTreeFinds(LoopList& loops) {
+  EXPECT_EQ(FindIslands(loops), StatusOk);
+  const std::vector<std::vector<std::size_t>> expected = TreeIslands(loops);
+  std::map<const CTndClosedLoop*, std::size_t> position;
+  for (const CTndClosedLoop& l : loops) position.emplace(&l, position.size());
+  std::size_t mi = 0, several = 0;
+  for (const CTndClosedLoop& m : loops) {
+    std::vector<std::size_t> got;
+    for (const LoopRef& i : m.m_Islands) got.push_back(position.at(&*i));
+    EXPECT_EQ(got, expected[mi]) << "loop " << mi;
+    several += got.size() >= 2;
+    ++mi;
+  }
+  return several;
+}
+
 TEST_F(IslandsTest, IslandListsKeepTheTreeOrder) {
   // Squares nested four to a slot, and circles scattered over them: many loops
   // hold several islands, in an order the tree of inner points decides.
@@ -295,19 +313,18 @@ TEST_F(IslandsTest, IslandListsKeepTheTreeOrder) {
     loops.emplace_back(&circle);
   }
   ASSERT_GT(loops.size(), 1000u);
-  EXPECT_EQ(FindIslands(loops), StatusOk);
-  const std::vector<std::vector<std::size_t>> expected = TreeIslands(loops);
-  std::map<const CTndClosedLoop*, std::size_t> position;
-  for (const CTndClosedLoop& l : loops) position.emplace(&l, position.size());
-  std::size_t mi = 0, several = 0;
-  for (const CTndClosedLoop& m : loops) {
-    std::vector<std::size_t> got;
-    for (const LoopRef& i : m.m_Islands) got.push_back(position.at(&*i));
-    EXPECT_EQ(got, expected[mi]) << "loop " << mi;
-    several += got.size() >= 2;
-    ++mi;
-  }
-  EXPECT_GT(several, 100u);
+  EXPECT_GT(FoundAsTheTreeFinds(loops), 100u);
+
+  // A clump: 300 equal small circles about one spot inside a larger one, and
+  // one circle far off, so that nearly all inner points share a speck.
+  Drawing clump;
+  LoopList crowded;
+  crowded.emplace_back(&clump.Add(enginetest::Circle(AcGePoint2d(1000, 1000), 2)));
+  std::uniform_real_distribution<double> speck(-0.01, 0.01);
+  for (int c = 0; c < 300; ++c) crowded.emplace_back(&clump.Add(enginetest::Circle(AcGePoint2d(speck(rng), speck(rng)), 0.001)));
+  crowded.emplace_back(&clump.Add(enginetest::Circle(AcGePoint2d(0, 0), 1)));
+  EXPECT_EQ(FoundAsTheTreeFinds(crowded), 1u);
+  EXPECT_EQ(std::prev(crowded.end(), 2)->m_Islands.size(), 300u);  // the larger circle at the speck
 }
 
 // Point sets that make a tree's last nodes short, clump, line up, coincide
