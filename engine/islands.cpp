@@ -1,10 +1,10 @@
 #include "engine/islands.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -77,55 +77,31 @@ class BorrowedElements {
   ElementList m_List;
 };
 
-// Bits of a double that order as the double does, -0 as +0; not for NaN.
-std::uint64_t OrderedBits(double v) {
-  const std::uint64_t b = std::bit_cast<std::uint64_t>(v + 0.0);
-  return b >> 63 ? ~b : b | (std::uint64_t{1} << 63);
-}
-
-// Stable, in passes of 11 bits, leaving out the passes whose digit all keys share.
-template <class T>
-void RadixSortByKey(std::vector<std::pair<std::uint64_t, T>>& items) {
-  constexpr int Bits = 11, Passes = 6;
-  constexpr std::size_t Buckets = std::size_t{1} << Bits;
-  const auto digit = [](std::uint64_t key, int pass) { return static_cast<std::size_t>(key >> (pass * Bits)) & (Buckets - 1); };
-  std::vector<std::size_t> counts(Passes * Buckets, 0);
-  for (const auto& item : items)
-    for (int p = 0; p < Passes; ++p) ++counts[p * Buckets + digit(item.first, p)];
-  std::vector<std::pair<std::uint64_t, T>> buffer(items.size());
-  for (int p = 0; p < Passes; ++p) {
-    std::size_t* count = &counts[p * Buckets];
-    if (count[digit(items.front().first, p)] == items.size()) continue;
-    std::size_t sum = 0;
-    for (std::size_t d = 0; d < Buckets; ++d) sum += std::exchange(count[d], sum);
-    for (const auto& item : items) buffer[count[digit(item.first, p)]++] = item;
-    items.swap(buffer);
-  }
-}
-
 // The loops in a stable order of their areas. The keys are gathered into an
 // array and sorted there, then the loops are relinked in that order: the
 // list's own merge sort would read two loop records, far apart, at every step.
-void SortByArea(LoopList& loops, bool descending) {
-  std::vector<std::pair<std::uint64_t, LoopRef>> keyed;
+// Returns the loops in their new order, and in `ordered` whether the areas
+// hold no NaN (which no order can place).
+template <class Less>
+std::vector<LoopRef> SortByArea(LoopList& loops, Less less, bool& ordered) {
+  std::vector<std::pair<double, LoopRef>> keyed;
   keyed.reserve(loops.size());
-  bool nan = false;
+  ordered = true;
   for (LoopRef it = loops.begin(); it != loops.end(); ++it) {
-    const double area = it->Area();
-    nan = nan || std::isnan(area);
-    keyed.emplace_back(nan ? 0 : descending ? ~OrderedBits(area) : OrderedBits(area), it);
+    keyed.emplace_back(it->Area(), it);
+    ordered = ordered && !std::isnan(it->Area());
   }
-  if (nan) {
-    // No order of bits for NaN: compare the areas themselves, as ever.
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-      return descending ? a.second->Area() > b.second->Area() : a.second->Area() < b.second->Area();
-    });
-  } else if (keyed.size() < 256) {
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  } else {
-    RadixSortByKey(keyed);
+  std::stable_sort(keyed.begin(), keyed.end(), [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+  // Not reserved: while it grows, each reallocation lets the allocator sort
+  // the free chunks the run left behind, and the arrays that follow find room
+  // among them rather than growing the heap (a megabyte less at the peak of
+  // a large grid).
+  std::vector<LoopRef> sorted;
+  for (const auto& [area, it] : keyed) {
+    loops.splice(loops.end(), loops, it);
+    sorted.push_back(it);
   }
-  for (const auto& [key, it] : keyed) loops.splice(loops.end(), loops, it);
+  return sorted;
 }
 
 }  // namespace
@@ -218,14 +194,16 @@ void PackLevel(std::vector<PackEntry>& entries, std::size_t lo, std::size_t hi, 
 
 // The tree's bulk load, without the nodes: the same nth_element calls on the
 // same runs leave the values in the order its leaves hold them.
-std::vector<std::size_t> RTreePackOrder(const std::vector<AcGePoint2d>& points) {
+std::vector<std::size_t> RTreePackOrder(std::size_t count, const PointAt& point) {
   std::vector<std::size_t> order;
-  if (points.empty()) return order;
+  if (count == 0) return order;
   std::vector<PackEntry> entries;
-  entries.reserve(points.size());
-  PackBounds hint{{points.front().x, points.front().y}, {points.front().x, points.front().y}};
-  for (const AcGePoint2d& p : points) {
-    const PackEntry e{{p.x, p.y}, entries.size()};
+  entries.reserve(count);
+  const AcGePoint2d first = point(0);
+  PackBounds hint{{first.x, first.y}, {first.x, first.y}};
+  for (std::size_t i = 0; i < count; ++i) {
+    const AcGePoint2d p = point(i);
+    const PackEntry e{{p.x, p.y}, i};
     for (int d = 0; d < 2; ++d) {  // the tree's expansion: a NaN leaves a bound as it is
       if (e.c[d] < hint.min[d]) hint.min[d] = e.c[d];
       if (e.c[d] > hint.max[d]) hint.max[d] = e.c[d];
@@ -233,7 +211,7 @@ std::vector<std::size_t> RTreePackOrder(const std::vector<AcGePoint2d>& points) 
     entries.push_back(e);
   }
   PackCounts top{1, 1};
-  for (std::size_t s = PackMax; s < points.size(); s *= PackMax) top.max = s;
+  for (std::size_t s = PackMax; s < count; s *= PackMax) top.max = s;
   top.min = PackMin * (top.max / PackMax);
   PackLevel(entries, 0, entries.size(), hint, top);
   order.reserve(entries.size());
@@ -254,29 +232,36 @@ inline std::size_t CPointBuckets::Row(double y) const {
   return t > 0 ? static_cast<std::size_t>(static_cast<std::int64_t>(t)) : 0;
 }
 
-CPointBuckets::CPointBuckets(const std::vector<AcGePoint2d>& points) {
+CPointBuckets::CPointBuckets(std::size_t count, PointAt point) : m_Point(std::move(point)) {
+  const PointAt& at = m_Point;
   // The grid spans the finite coordinates; infinite ones go to the edge cells.
   double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
   const auto widen = [](double v, double& lo, double& hi) {
     if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
   };
+  const auto inNoBox = [](const AcGePoint2d& p) { return std::isnan(p.x) || std::isnan(p.y); };
   std::size_t n = 0;
-  for (const AcGePoint2d& p : points) {
-    if (std::isnan(p.x) || std::isnan(p.y)) continue;  // in no box
+  for (std::size_t i = 0; i < count; ++i) {
+    const AcGePoint2d p = at(i);
+    if (inNoBox(p)) continue;
     ++n;
     widen(p.x, x0, x1);
     widen(p.y, y0, y1);
   }
+  if (count > std::numeric_limits<std::uint32_t>::max() - 1) {
+    m_Even = false;
+    return;
+  }
   if (!(x0 <= x1)) x0 = x1 = 0;
   if (!(y0 <= y1)) y0 = y1 = 0;
-  const double w = x1 - x0, h = y1 - y0, cells = std::max(1.0, static_cast<double>(n) / 2);
+  const double w = x1 - x0, h = y1 - y0, target = std::max(1.0, static_cast<double>(n) / 2);
   if (w > 0 && h > 0) {
-    m_Columns = static_cast<std::size_t>(std::clamp(std::ceil(std::sqrt(cells * w / h)), 1.0, cells));
-    m_Rows = static_cast<std::size_t>(std::clamp(std::ceil(cells / static_cast<double>(m_Columns)), 1.0, cells));
+    m_Columns = static_cast<std::size_t>(std::clamp(std::ceil(std::sqrt(target * w / h)), 1.0, target));
+    m_Rows = static_cast<std::size_t>(std::clamp(std::ceil(target / static_cast<double>(m_Columns)), 1.0, target));
   } else if (w > 0) {
-    m_Columns = static_cast<std::size_t>(std::ceil(cells));
+    m_Columns = static_cast<std::size_t>(std::ceil(target));
   } else if (h > 0) {
-    m_Rows = static_cast<std::size_t>(std::ceil(cells));
+    m_Rows = static_cast<std::size_t>(std::ceil(target));
   }
   m_X0 = x0;
   m_Y0 = y0;
@@ -286,46 +271,61 @@ CPointBuckets::CPointBuckets(const std::vector<AcGePoint2d>& points) {
   m_LastRow = static_cast<double>(m_Rows - 1);
 
   const auto cellOf = [this](const AcGePoint2d& p) { return Row(p.y) * m_Columns + Column(p.x); };
-  m_CellStart.assign(m_Columns * m_Rows + 1, 0);
-  for (const AcGePoint2d& p : points)
-    if (!std::isnan(p.x) && !std::isnan(p.y)) ++m_CellStart[cellOf(p) + 1];
+  const std::size_t cells = m_Columns * m_Rows;
+  m_CellStart.assign(cells + 2, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const AcGePoint2d p = at(i);
+    if (!inNoBox(p)) ++m_CellStart[cellOf(p) + 1];
+  }
   // Crowded cells cost a scan of all their points for every box near them.
   double squares = 0;
-  for (std::size_t c = 1; c < m_CellStart.size(); ++c) {
+  for (std::size_t c = 1; c <= cells; ++c) {
     squares += static_cast<double>(m_CellStart[c]) * static_cast<double>(m_CellStart[c]);
-    m_CellStart[c] += m_CellStart[c - 1];
+    m_CellStart[c] += m_CellStart[c - 1];  // now the end of cell c - 1
   }
+  m_CellStart[cells + 1] = static_cast<std::uint32_t>(n);
   m_Even = squares <= 8.0 * static_cast<double>(n) + 64.0;
   if (!m_Even) return;
-  m_Entries.resize(n);
-  std::vector<std::size_t> next(m_CellStart.begin(), m_CellStart.end() - 1);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (std::isnan(points[i].x) || std::isnan(points[i].y)) continue;
-    m_Entries[next[cellOf(points[i])]++] = Entry{points[i].x, points[i].y, i};
+  m_X.resize(n);
+  m_Y.resize(n);
+  m_Numbers.resize(n);
+  // Backwards, each cell filled from its end: every cell ends up by number,
+  // and its entry in m_CellStart moves down to where it starts.
+  for (std::size_t i = count; i-- > 0;) {
+    const AcGePoint2d p = at(i);
+    if (inNoBox(p)) continue;
+    const std::uint32_t slot = --m_CellStart[cellOf(p) + 1];
+    m_X[slot] = static_cast<float>(p.x);
+    m_Y[slot] = static_cast<float>(p.y);
+    m_Numbers[slot] = static_cast<std::uint32_t>(i);
   }
 }
 
 void CPointBuckets::Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const {
   const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
   if (!(x0 <= x1) || !(y0 <= y1)) return;  // covers nothing, NaN bounds included
+  const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
+  const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
   const std::size_t c0 = Column(x0), c1 = Column(x1), r1 = Row(y1);
   for (std::size_t r = Row(y0); r <= r1; ++r) {
     for (std::size_t c = c0; c <= c1; ++c) {
       const std::size_t cell = r * m_Columns + c;
-      for (std::size_t i = m_CellStart[cell]; i < m_CellStart[cell + 1]; ++i) {
-        const Entry& e = m_Entries[i];
-        if (e.index >= below) break;
-        if (e.x >= x0 && e.x <= x1 && e.y >= y0 && e.y <= y1) found.push_back(e.index);
+      for (std::size_t i = m_CellStart[cell + 1]; i < m_CellStart[cell + 2] && m_Numbers[i] < below; ++i) {
+        if (!(m_X[i] >= fx0 && m_X[i] <= fx1 && m_Y[i] >= fy0 && m_Y[i] <= fy1)) continue;
+        const AcGePoint2d p = m_Point(m_Numbers[i]);
+        if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) found.push_back(m_Numbers[i]);
       }
     }
   }
 }
 
-CPointSlabs::CPointSlabs(const std::vector<AcGePoint2d>& points) {
-  m_Entries.reserve(points.size());
+CPointSlabs::CPointSlabs(std::size_t count, const PointAt& point) {
+  m_Entries.reserve(count);
   // A point with a NaN coordinate is in no box.
-  for (std::size_t i = 0; i < points.size(); ++i)
-    if (!std::isnan(points[i].x) && !std::isnan(points[i].y)) m_Entries.push_back({points[i].x, points[i].y, i});
+  for (std::size_t i = 0; i < count; ++i) {
+    const AcGePoint2d p = point(i);
+    if (!std::isnan(p.x) && !std::isnan(p.y)) m_Entries.push_back({p.x, p.y, i});
+  }
   std::sort(m_Entries.begin(), m_Entries.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
   const std::size_t n = m_Entries.size();
   const std::size_t per = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(n))));
@@ -355,57 +355,52 @@ void CPointSlabs::Query(const BgBox& box, std::size_t below, std::vector<std::si
 
 int FindIslands(LoopList& loops) {
   if (loops.empty()) return StatusFailed;
-  SortByArea(loops, false);
+  bool ascending = false;
+  // The loops by their position in the sorted list. The loops' own fields are
+  // read where needed rather than copied: this runs with the whole run's data
+  // in memory, and every copy would add to its peak.
+  const std::vector<LoopRef> sorted = SortByArea(loops, std::less<double>(), ascending);
   if (!IslandDetectionOn()) return StatusFailed;
+  const std::size_t n = sorted.size();
+  const auto loop = [&sorted](std::size_t i) -> CTndClosedLoop& { return *sorted[i]; };
+  const PointAt innerPoint = [&loop](std::size_t i) { return loop(i).m_InnerPoint; };
 
-  std::vector<LoopRef> byIndex;
-  std::vector<AcGePoint2d> points;
-  std::vector<double> areas;
-  byIndex.reserve(loops.size());
-  points.reserve(loops.size());
-  areas.reserve(loops.size());
-  for (LoopRef it = loops.begin(); it != loops.end(); ++it) {
-    byIndex.push_back(it);
-    points.push_back(it->m_InnerPoint);
-    areas.push_back(it->Area());
-  }
-  const CPointBuckets buckets(points);
+  const CPointBuckets buckets(n, innerPoint);
   std::optional<CPointSlabs> slabs;
-  if (!buckets.Even()) slabs.emplace(points);
-  // Sorted without NaN, a strictly smaller loop comes before the run of
-  // loops of this one's area, and the query can stop there.
-  const bool ascending = std::none_of(areas.begin(), areas.end(), [](double a) { return std::isnan(a); }) &&
-                         std::is_sorted(areas.begin(), areas.end());
+  if (!buckets.Even()) slabs.emplace(n, innerPoint);
   // A loop's islands go in the order a tree of the inner points would report
   // them; that order is only worked out once some loop has two.
   std::vector<std::size_t> rank;
 
   // A placed island is passed over from then on.
-  std::vector<char> placed(byIndex.size(), 0);
+  std::vector<char> placed(n, 0);
   std::vector<std::size_t> found, islands;
   std::size_t run = 0;
-  for (std::size_t mi = 0; mi < byIndex.size(); ++mi) {
-    const LoopRef m = byIndex[mi];
-    if (areas[mi] != areas[run]) run = mi;
+  double runArea = loop(0).Area();
+  for (std::size_t mi = 0; mi < n; ++mi) {
+    CTndClosedLoop& m = loop(mi);
+    // Sorted without NaN, a strictly smaller loop comes before the run of
+    // loops of this one's area, and the query can stop there.
+    if (m.Area() != runArea) run = mi, runArea = m.Area();
     found.clear();
-    const std::size_t below = ascending ? run : byIndex.size();
-    if (slabs) slabs->Query(m->m_Box, below, found);
-    else buckets.Query(m->m_Box, below, found);
+    const std::size_t below = ascending ? run : n;
+    if (slabs) slabs->Query(m.m_Box, below, found);
+    else buckets.Query(m.m_Box, below, found);
     islands.clear();
     for (const std::size_t ai : found) {
-      if (placed[ai] || ai == mi || !(areas[ai] < areas[mi]) || !StrictlyInside(points[ai], *m)) continue;
+      if (placed[ai] || ai == mi || !(loop(ai).Area() < m.Area()) || !StrictlyInside(loop(ai).m_InnerPoint, m)) continue;
       islands.push_back(ai);
     }
     if (islands.size() >= 2) {
       if (rank.empty()) {
-        rank.resize(byIndex.size());
-        const std::vector<std::size_t> order = RTreePackOrder(points);
-        for (std::size_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+        std::vector<std::size_t> order = RTreePackOrder(n, innerPoint);
+        rank.resize(n);
+        for (std::size_t r = 0; r < n; ++r) rank[order[r]] = r;
       }
       std::sort(islands.begin(), islands.end(), [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
     }
     for (const std::size_t ai : islands) {
-      m->m_Islands.push_back(byIndex[ai]);
+      m.m_Islands.push_back(sorted[ai]);
       placed[ai] = 1;
     }
   }
@@ -479,7 +474,8 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
 
 int SelectDisjointLoops(LoopList& candidates, std::deque<LoopRef>& picked) {
   if (candidates.empty()) return StatusFailed;
-  SortByArea(candidates, true);
+  bool ordered = false;
+  SortByArea(candidates, std::greater<double>(), ordered);
   for (CTndClosedLoop& l : candidates) l.m_Output = false;
 
   using Value = std::pair<BgBox, LoopRef>;

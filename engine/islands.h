@@ -5,7 +5,9 @@
 // a graph that lie inside loops already found.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,16 +30,20 @@ class CLoopLocator {
   boost::geometry::index::rtree<Value, boost::geometry::index::quadratic<16, 4>> m_Tree;
 };
 
+// Point number i of a set of points.
+using PointAt = std::function<AcGePoint2d(std::size_t)>;
+
 // The order in which a bulk-loaded R*-tree (at most 16, at least 4 values a
-// node) holds the points, which is the order its queries report them in:
-// positions in `points`.
-std::vector<std::size_t> RTreePackOrder(const std::vector<AcGePoint2d>& points);
+// node) holds the points 0 to count - 1, which is the order its queries
+// report them in.
+std::vector<std::size_t> RTreePackOrder(std::size_t count, const PointAt& point);
 
 // Points for "which of them lie in this box": counted into a grid of about
 // one cell for every two points over their box.
 class CPointBuckets {
  public:
-  explicit CPointBuckets(const std::vector<AcGePoint2d>& points);
+  // Keeps `point` to read the points again.
+  CPointBuckets(std::size_t count, PointAt point);
   // False when the points crowd into a few cells, where slabs serve better.
   bool Even() const { return m_Even; }
   // As CPointSlabs::Query; only when Even.
@@ -46,12 +52,13 @@ class CPointBuckets {
  private:
   std::size_t Column(double x) const;
   std::size_t Row(double y) const;
-  struct Entry {
-    double x, y;
-    std::size_t index;
-  };
-  std::vector<Entry> m_Entries;          // cell by cell, each by index
-  std::vector<std::size_t> m_CellStart;  // and one past the last
+  PointAt m_Point;
+  // Cell by cell, each by number; 32 bits (Even is false for more points).
+  // The points rounded to float, for a first test that lets through every
+  // point a box covers (rounding keeps the order); the rest is exact.
+  std::vector<float> m_X, m_Y;
+  std::vector<std::uint32_t> m_Numbers;
+  std::vector<std::uint32_t> m_CellStart;  // cell c from m_CellStart[c + 1]; one more for the end
   double m_X0 = 0, m_Y0 = 0, m_ScaleX = 0, m_ScaleY = 0, m_LastColumn = 0, m_LastRow = 0;
   std::size_t m_Columns = 1, m_Rows = 1;
   bool m_Even = true;
@@ -61,10 +68,9 @@ class CPointBuckets {
 // the square root of their number, each sorted by y.
 class CPointSlabs {
  public:
-  explicit CPointSlabs(const std::vector<AcGePoint2d>& points);
-  // Appends, in no particular order, the positions in `points` of the points
-  // the box covers (its bounds included), leaving out every position from
-  // `below` on.
+  CPointSlabs(std::size_t count, const PointAt& point);
+  // Appends, in no particular order, the numbers of the points the box covers
+  // (its bounds included), leaving out every number from `below` on.
   void Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const;
 
  private:

@@ -339,12 +339,14 @@ std::vector<PointSet> PointSets() {
   struct Case {
     const char* name;
     std::size_t count;
-    int layout;  // 0 spread, 1 clumps on a coarse lattice, 2 one line, 3 one point, 4 spread with infinities
+    int layout;  // 0 spread, 1 clumps on a coarse lattice, 2 one line, 3 one point, 4 spread with infinities,
+                 // 5 magnitudes past float's range either way
   };
   const Case cases[] = {{"one", 1, 0},          {"a leaf", 16, 0},          {"one past a leaf", 17, 0},
                         {"short last leaf", 67, 0}, {"two levels", 256, 0},     {"short tail", 259, 0},
                         {"three levels", 4097, 0}, {"four levels", 70001, 0}, {"clumps", 3000, 1},
-                        {"a line", 1000, 2},    {"one point", 300, 3},      {"infinities", 2000, 4}};
+                        {"a line", 1000, 2},    {"one point", 300, 3},      {"infinities", 2000, 4},
+                        {"magnitudes", 2000, 5}};
   std::mt19937 rng(2718);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<PointSet> sets;
@@ -357,7 +359,8 @@ std::vector<PointSet> PointSets() {
         case 1: set.points.emplace_back(std::floor(8 * u), std::floor(5 * v)); break;
         case 2: set.points.emplace_back(5 * u, 2 + 3 * u); break;
         case 3: set.points.emplace_back(1, 2); break;
-        default: set.points.emplace_back(i % 97 == 5 ? inf : 10 * u, i % 89 == 3 ? -inf : 10 * v);
+        case 4: set.points.emplace_back(i % 97 == 5 ? inf : 10 * u, i % 89 == 3 ? -inf : 10 * v); break;
+        default: set.points.emplace_back(1e300 * (u - 0.5), 1e-300 * v);
       }
     }
     sets.push_back(std::move(set));
@@ -376,9 +379,9 @@ TEST(PointOrder, IsTheOrderOfABulkLoadedTree) {
     tree.query(bgi::satisfies([](const Value&) { return true; }), std::back_inserter(all));
     std::vector<std::size_t> expected;
     for (const Value& v : all) expected.push_back(v.second);
-    EXPECT_EQ(RTreePackOrder(set.points), expected) << set.name;
+    EXPECT_EQ(RTreePackOrder(set.points.size(), [&set](std::size_t i) { return set.points[i]; }), expected) << set.name;
   }
-  EXPECT_TRUE(RTreePackOrder({}).empty());
+  EXPECT_TRUE(RTreePackOrder(0, [](std::size_t) { return AcGePoint2d(0, 0); }).empty());
 }
 
 TEST(PointSlabsAndBuckets, FindWhatEveryBoxCovers) {
@@ -392,10 +395,11 @@ TEST(PointSlabsAndBuckets, FindWhatEveryBoxCovers) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (const PointSet& set : sets) {
     const std::vector<AcGePoint2d>& points = set.points;
-    const CPointSlabs slabs(points);
-    const CPointBuckets buckets(points);
+    const PointAt at = [&points](std::size_t i) { return points[i]; };
+    const CPointSlabs slabs(points.size(), at);
+    const CPointBuckets buckets(points.size(), at);
     const std::string name = set.name;
-    if (name == "four levels" || name == "infinities") {
+    if (name == "four levels" || name == "infinities" || name == "magnitudes") {
       EXPECT_TRUE(buckets.Even()) << name;
     }
     if (name == "clumps" || name == "one point" || name == "a line") {
@@ -405,7 +409,7 @@ TEST(PointSlabsAndBuckets, FindWhatEveryBoxCovers) {
       const AcGePoint2d& p = points[rng() % points.size()];
       const AcGePoint2d& r = points[rng() % points.size()];
       BgBox box(AcGePoint2d(std::fmin(p.x, r.x), std::fmin(p.y, r.y)), AcGePoint2d(std::fmax(p.x, r.x), std::fmax(p.y, r.y)));
-      if (q % 3 == 1) {
+      if (q % 3 == 1 && name != "magnitudes") {
         const AcGePoint2d low(1000 * unit(rng) - 50, 300 * unit(rng) - 50);
         box = BgBox(low, AcGePoint2d(low.x + 100 * unit(rng), low.y + 100 * unit(rng)));
       }
