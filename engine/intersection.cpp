@@ -55,7 +55,9 @@ ElementTree MergedTree(const TreeList& trees) {
 // The values of a tree filed in a uniform grid of cells, for the many small
 // boxes of the welding pass: a query gives the same values as QuerySegments on
 // the tree (those whose box and segment meet the box), found through the few
-// cells under the box rather than by a descent from the root.
+// cells under the box rather than by a descent from the root. A value is filed
+// in the cells its segment passes through, not in every cell of its box, so
+// the long lines of a dense drawing cost cells in proportion to their length.
 class SegmentGrid {
  public:
   // False (and nothing to ask) when the values would be filed in too many
@@ -77,16 +79,18 @@ class SegmentGrid {
     std::vector<std::size_t> counts(m_Cols * m_Rows + 1, 0);
     std::size_t filed = 0;
     for (const ElementTreeValue& v : m_Values) {
-      const Range r = RangeOf(v.box);
-      filed += (r.c1 - r.c0 + 1) * (r.r1 - r.r0 + 1);
-      if (filed > 16 * n + 1024) return false;
-      ForEachCell(r, [&](std::size_t c) { ++counts[c + 1]; });
+      bool over = false;
+      ForEachSegmentCell(v, [&](std::size_t c) {
+        ++counts[c + 1];
+        over = over || ++filed > 32 * n + 1024;
+      });
+      if (over) return false;
     }
     for (std::size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
     m_Starts = counts;
     m_Items.assign(filed, 0);
     for (std::size_t i = 0; i < n; ++i)
-      ForEachCell(RangeOf(m_Values[i].box), [&](std::size_t c) { m_Items[counts[c]++] = static_cast<std::uint32_t>(i); });
+      ForEachSegmentCell(m_Values[i], [&](std::size_t c) { m_Items[counts[c]++] = static_cast<std::uint32_t>(i); });
     m_Seen.assign(n, 0);
     m_Ready = true;
     return true;
@@ -134,6 +138,36 @@ class SegmentGrid {
   void ForEachCell(const Range& r, F f) const {
     for (std::size_t col = r.c0; col <= r.c1; ++col)
       for (std::size_t row = r.r0; row <= r.r1; ++row) f(col * m_Rows + row);
+  }
+
+  // The cells of the value's box that its segment can touch: column by
+  // column, the rows its line spans over the column, widened by a margin far
+  // above the rounding of the line's equation (a scale where it is not falls
+  // back to the whole box).
+  template <class F>
+  void ForEachSegmentCell(const ElementTreeValue& v, F f) const {
+    const Range r = RangeOf(v.box);
+    const AcGePoint2d &a = v.segment.first, &b = v.segment.second;
+    const double dx = b.x - a.x, margin = m_Cell / 64.0;
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(m_Origin.x), std::fabs(m_Origin.y)});
+    if (r.c0 == r.c1 || r.r0 == r.r1 || !(std::fabs(dx) > 0.0) || !(margin > 1e-9 * scale)) {
+      ForEachCell(r, f);
+      return;
+    }
+    const double slope = (b.y - a.y) / dx;
+    for (std::size_t col = r.c0; col <= r.c1; ++col) {
+      const double left = m_Origin.x + static_cast<double>(col) * m_Cell;
+      const double x0 = col == r.c0 ? MinX(v.box) : std::max(MinX(v.box), left - margin);
+      const double x1 = col == r.c1 ? MaxX(v.box) : std::min(MaxX(v.box), left + m_Cell + margin);
+      double y0 = a.y + (x0 - a.x) * slope, y1 = a.y + (x1 - a.x) * slope;
+      if (y0 > y1) std::swap(y0, y1);
+      y0 = std::max(y0 - margin, MinY(v.box));
+      y1 = std::min(y1 + margin, MaxY(v.box));
+      const std::size_t r0 = y0 <= y1 ? Cell(y0, m_Origin.y, m_Cell, m_Rows) : r.r0;
+      const std::size_t r1 = y0 <= y1 ? Cell(y1, m_Origin.y, m_Cell, m_Rows) : r.r1;
+      for (std::size_t row = r0; row <= r1; ++row) f(col * m_Rows + row);
+    }
   }
 
   std::vector<ElementTreeValue> m_Values;
