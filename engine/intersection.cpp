@@ -250,6 +250,21 @@ void SplitNearEnds(const CTndElement& element, CTndElement& other) {
   }
 }
 
+// The entries of a crossing of two elements, ordered by the set's own
+// comparison without the set's general sort of a range.
+IntersectionSet CrossingSet(ElementEntry& a, ElementEntry& b) {
+  const EntryIdLess less;
+  const bool swapped = less(&b, &a);
+  if (!swapped && !less(&a, &b)) return IntersectionSet{&a, &b};  // one id: as the set keeps it
+  IntersectionSet::sequence_type pair;
+  pair.reserve(2);
+  pair.push_back(swapped ? &b : &a);
+  pair.push_back(swapped ? &a : &b);
+  IntersectionSet set;
+  set.adopt_sequence(boost::container::ordered_unique_range, std::move(pair));
+  return set;
+}
+
 // The pair steps: crossings, closest approach of closed curves, and the ends
 // of each lying on the other.
 void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& records) {
@@ -263,7 +278,7 @@ void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& r
       A.m_SplitParams.insert(*a);
       B.m_SplitParams.insert(*b);
       const AcGePoint2d p = A.GetPointAtParam(*a);
-      records.push_back(GridPoint{p.x, p.y, IntersectionSet{&entryA, &entryB}});
+      records.push_back(GridPoint{p.x, p.y, CrossingSet(entryA, entryB)});
     }
   }
   if (!met && (entryA.m_Closed || entryB.m_Closed) && A.m_Curve && B.m_Curve) {
