@@ -98,22 +98,23 @@ class PointBuckets {
     for (std::size_t c = 0; c + 1 < m_Starts.size(); ++c) m_Starts[c + 1] += m_Starts[c];
     std::vector<std::size_t> fill(m_Starts.begin(), m_Starts.end() - 1);
     m_Points.resize(n);
-    for (std::size_t i = 0; i < n; ++i) m_Points[fill[cellOf[i]]++] = points[i];
+    m_Index.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t at = fill[cellOf[i]]++;
+      m_Points[at] = points[i];
+      m_Index[at] = i;
+    }
   }
 
   // Every point in the closed box (as the trees' intersects), in no set order.
   void Query(const BgBox& box, std::vector<AcGePoint2d>& found) const {
     found.clear();
-    const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
-    if (m_Points.empty() || !(x0 <= x1) || !(y0 <= y1) || x1 < m_MinX || x0 > m_MaxX || y1 < m_MinY || y0 > m_MaxY)
-      return;
-    const std::size_t c0 = Column(x0), c1 = Column(x1), r0 = Row(y0), r1 = Row(y1);
-    for (std::size_t c = c0; c <= c1; ++c) {
-      for (std::size_t k = m_Starts[c * m_Side + r0]; k < m_Starts[c * m_Side + r1 + 1]; ++k) {
-        const AcGePoint2d& p = m_Points[k];
-        if (x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1) found.push_back(p);
-      }
-    }
+    ForEachIn(box, [&](std::size_t k) { found.push_back(m_Points[k]); });
+  }
+  // As Query, giving the points' places in the array the buckets were made from.
+  void QueryIndexes(const BgBox& box, std::vector<std::size_t>& found) const {
+    found.clear();
+    ForEachIn(box, [&](std::size_t k) { found.push_back(m_Index[k]); });
   }
 
  private:
@@ -124,12 +125,26 @@ class PointBuckets {
   }
   std::size_t Column(double x) const { return Cell(x, m_MinX, m_ScaleX, m_Side); }
   std::size_t Row(double y) const { return Cell(y, m_MinY, m_ScaleY, m_Side); }
+  template <class F>
+  void ForEachIn(const BgBox& box, F f) const {
+    const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
+    if (m_Points.empty() || !(x0 <= x1) || !(y0 <= y1) || x1 < m_MinX || x0 > m_MaxX || y1 < m_MinY || y0 > m_MaxY)
+      return;
+    const std::size_t c0 = Column(x0), c1 = Column(x1), r0 = Row(y0), r1 = Row(y1);
+    for (std::size_t c = c0; c <= c1; ++c) {
+      for (std::size_t k = m_Starts[c * m_Side + r0]; k < m_Starts[c * m_Side + r1 + 1]; ++k) {
+        const AcGePoint2d& p = m_Points[k];
+        if (x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1) f(k);
+      }
+    }
+  }
 
   double m_MinX = 0.0, m_MaxX = 0.0, m_MinY = 0.0, m_MaxY = 0.0;
   double m_ScaleX = 0.0, m_ScaleY = 0.0;
   std::size_t m_Side = 1;
   std::vector<std::size_t> m_Starts;  // per cell (column-major), then the end
   std::vector<AcGePoint2d> m_Points;  // by cell
+  std::vector<std::size_t> m_Index;   // by cell: the point's place in the array given
 };
 
 // The rings round a gap that would enclose a face of their own: one of their
@@ -240,14 +255,21 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     throw;
   }
 
-  // Loose ends, each with an empty tag, in a point index.
-  std::deque<boost::any> tags;
+  // Loose ends, each with an empty tag, in a point index. The tags are
+  // reserved whole, so that a value's tag also gives the end's place.
+  std::vector<boost::any> tags;
   using PointValue = HullPointValue;
   std::vector<PointValue> loose;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records[i].payload.as<EndRecordData>().m_Fixed) continue;
+  auto isLoose = [&](std::size_t i) {
     // A non-finite end clusters with nothing and would spoil the index's boxes.
-    if (!std::isfinite(exact[i].x) || !std::isfinite(exact[i].y)) continue;
+    return !records[i].payload.as<EndRecordData>().m_Fixed && std::isfinite(exact[i].x) && std::isfinite(exact[i].y);
+  };
+  std::size_t looseCount = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) looseCount += isLoose(i) ? 1 : 0;
+  tags.reserve(looseCount);
+  loose.reserve(looseCount);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!isLoose(i)) continue;
     tags.emplace_back();
     loose.emplace_back(exact[i], &tags.back());
   }
@@ -255,29 +277,59 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   // stage's peak of memory.
   records = GridPointArray();
   exact = std::vector<AcGePoint2d>();
-  bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index(loose.begin(), loose.end());
+
+  // W's square and the test that takes v into W's cluster.
+  const double M2 = std::pow(M, 2.0);
+  auto squareOf = [M](const AcGePoint2d& w) {
+    return BgBox(AcGePoint2d(w.x - M, w.y - M), AcGePoint2d(w.x + M, w.y + M));
+  };
+  auto joins = [M2](const BgBox& square, const AcGePoint2d& w, const AcGePoint2d& v) {
+    const bool inside = square.min_corner().x < v.x && v.x < square.max_corner().x && square.min_corner().y < v.y &&
+                        v.y < square.max_corner().y;
+    return inside && (v - w).lengthSqrd() <= M2;
+  };
+  // The ends that can be in a cluster of two or more: one of a pair that the
+  // test takes. Every other end would only make a cluster of itself, so the
+  // walk asks the index about these ends alone, and builds no index when there
+  // are none. The index itself stays: its order is the order of the walk.
+  std::vector<char> paired(loose.size(), 0);
+  bool anyPaired = false;
+  {
+    std::vector<AcGePoint2d> points;
+    points.reserve(loose.size());
+    for (const PointValue& v : loose) points.push_back(v.first);
+    const PointBuckets buckets(std::move(points));
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+      const BgBox square = squareOf(loose[i].first);
+      buckets.QueryIndexes(square, found);
+      for (std::size_t j : found) {
+        if (j == i || !joins(square, loose[i].first, loose[j].first)) continue;
+        paired[i] = paired[j] = 1;
+        anyPaired = true;
+      }
+      PollAbort();
+    }
+  }
+  bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index;
+  if (anyPaired) index = decltype(index)(loose.begin(), loose.end());
   loose.clear();
 
   HullList hulls;
   ElementList made;  // pieces, hull edges and bridges
   try {
     // Clusters of loose ends within M of a point not yet in a hull.
-    const double M2 = std::pow(M, 2.0);
     HullCluster cluster;
     std::vector<PointValue> near;
     for (const PointValue& W : index) {
-      if (W.second->empty()) {
+      if (W.second->empty() && paired[static_cast<std::size_t>(W.second - tags.data())]) {
         near.clear();
-        const BgBox square(AcGePoint2d(W.first.x - M, W.first.y - M), AcGePoint2d(W.first.x + M, W.first.y + M));
+        const BgBox square = squareOf(W.first);
         index.query(bgi::intersects(square), std::back_inserter(near));
         cluster.clear();
         cluster.push_back(W);
-        for (const PointValue& v : near) {
-          if (v.second == W.second) continue;
-          const bool inside = square.min_corner().x < v.first.x && v.first.x < square.max_corner().x &&
-                              square.min_corner().y < v.first.y && v.first.y < square.max_corner().y;
-          if (inside && (v.first - W.first).lengthSqrd() <= M2) cluster.push_back(v);
-        }
+        for (const PointValue& v : near)
+          if (v.second != W.second && joins(square, W.first, v.first)) cluster.push_back(v);
         if (cluster.size() >= 2) hulls.push_back(new CTndConvexHull(cluster));
       }
       PollAbort();
