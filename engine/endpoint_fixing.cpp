@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <boost/any.hpp>
+#include <boost/geometry/algorithms/expand.hpp>
 #include <boost/geometry/algorithms/within.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
@@ -147,6 +148,70 @@ class PointBuckets {
   std::vector<std::size_t> m_Index;   // by cell: the point's place in the array given
 };
 
+// The cells of a uniform grid (cells about the boxes' mean size, as many as
+// memory allows) that some box touches: a point in a box lies in a covered
+// cell. Boxes that are not finite cover everything.
+class CoveredCells {
+ public:
+  explicit CoveredCells(const std::vector<BgBox>& boxes) {
+    if (boxes.empty()) return;
+    m_Extent = boxes.front();
+    for (const BgBox& b : boxes) {
+      if (!(MinX(b) <= MaxX(b)) || !(MinY(b) <= MaxY(b)) || !std::isfinite(MinX(b)) || !std::isfinite(MinY(b)) ||
+          !std::isfinite(MaxX(b)) || !std::isfinite(MaxY(b)))
+        return;
+      boost::geometry::expand(m_Extent, b);
+    }
+    const double w = MaxX(m_Extent) - MinX(m_Extent), h = MaxY(m_Extent) - MinY(m_Extent);
+    const double n = static_cast<double>(boxes.size());
+    double mean = 0.0;
+    for (const BgBox& b : boxes) mean += std::max(MaxX(b) - MinX(b), MaxY(b) - MinY(b)) / n;
+    const double limit = 64.0 * n + 1024.0;  // cells
+    m_Cell = std::max({mean, std::sqrt(w * h / limit), std::max(w, h) / limit});
+    if (!(m_Cell > 0.0) || !std::isfinite(m_Cell)) m_Cell = 1.0;
+    // Coarser cells while the boxes would cover too many.
+    for (;;) {
+      m_Scale = 1.0 / m_Cell;
+      m_Cols = static_cast<std::size_t>(std::min(w * m_Scale, limit)) + 1;
+      m_Rows = static_cast<std::size_t>(std::min(h * m_Scale, limit)) + 1;
+      double cells = 0.0;
+      for (const BgBox& b : boxes)
+        cells += static_cast<double>((Column(MaxX(b)) - Column(MinX(b)) + 1) * (Row(MaxY(b)) - Row(MinY(b)) + 1));
+      if ((cells <= limit && static_cast<double>(m_Cols) * static_cast<double>(m_Rows) <= 2.0 * limit) ||
+          (m_Cols == 1 && m_Rows == 1))
+        break;
+      m_Cell *= 2.0;
+    }
+    m_Covered.assign(m_Cols * m_Rows, 0);
+    for (const BgBox& b : boxes)
+      for (std::size_t c = Column(MinX(b)); c <= Column(MaxX(b)); ++c)
+        for (std::size_t r = Row(MinY(b)); r <= Row(MaxY(b)); ++r) m_Covered[c * m_Rows + r] = 1;
+    m_Ready = true;
+  }
+
+  bool Covers(const AcGePoint2d& p) const {
+    if (!m_Ready) return true;
+    if (p.x < MinX(m_Extent) || p.x > MaxX(m_Extent) || p.y < MinY(m_Extent) || p.y > MaxY(m_Extent)) return false;
+    return m_Covered[Column(p.x) * m_Rows + Row(p.y)] != 0;
+  }
+
+ private:
+  // Monotonic in v: boxes and points are mapped alike.
+  static std::size_t Cell(double v, double origin, double scale, std::size_t count) {
+    const double f = (v - origin) * scale;
+    if (!(f >= 1.0)) return 0;
+    return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
+  }
+  std::size_t Column(double x) const { return Cell(x, MinX(m_Extent), m_Scale, m_Cols); }
+  std::size_t Row(double y) const { return Cell(y, MinY(m_Extent), m_Scale, m_Rows); }
+
+  BgBox m_Extent;
+  double m_Cell = 1.0, m_Scale = 1.0;
+  std::size_t m_Cols = 1, m_Rows = 1;
+  std::vector<char> m_Covered;
+  bool m_Ready = false;
+};
+
 // The rings round a gap that would enclose a face of their own: one of their
 // vertices is the end of a single element (within m_ElementalFuzz nothing else
 // ends there), and nothing drawn enters them (no element of the group, piece
@@ -165,21 +230,30 @@ class BareRings {
       if (!h->IsAbsorbed() && h->IsRing() && h->m_Polygon.inners().empty() && h->m_Polygon.outer().size() >= 4)
         rings.push_back(h);
     if (rings.empty()) return;
+    const double r = m_ElementalFuzz;
+    // Every query box lies in a ring's box grown by r, so the points outside
+    // all of those need not be filed.
+    std::vector<BgBox> reach;
+    for (const CTndConvexHull* h : rings) {
+      BgBox box;
+      reach.push_back(GrownBox(h->GetExtents(box), r));
+    }
+    const CoveredCells covered(reach);
     std::vector<AcGePoint2d> middles, ends;
-    std::deque<AcGePoint2d> pair;
+    // A non-finite point would spoil the buckets' extent.
+    auto keep = [&covered](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && covered.Covers(p); };
     for (const ElementList* list : {&group, &made})
       for (const CTndElement* e : *list) {
         if (!e->m_Curve || e->m_Invalid) continue;
-        // A non-finite point would spoil the trees' boxes.
-        auto finite = [](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
         const AcGePoint2d middle = e->m_Curve->evalPoint((e->m_Curve->startParam() + e->m_Curve->endParam()) / 2);
-        if (finite(middle)) middles.push_back(middle);
-        e->GetEndPoints(pair);
-        std::copy_if(pair.begin(), pair.end(), std::back_inserter(ends), finite);
+        if (keep(middle)) middles.push_back(middle);
+        AcGePoint2d start, end;
+        if (e->GetEndPoints(start, end) != StatusOk) continue;
+        if (keep(start)) ends.push_back(start);
+        if (keep(end)) ends.push_back(end);
       }
     // The queries only count and test what they find, so its order does not matter.
     const PointBuckets middleTree(std::move(middles)), endTree(std::move(ends));
-    const double r = m_ElementalFuzz;
     std::vector<AcGePoint2d> found;
     auto endsAt = [&](const AcGePoint2d& p) {
       endTree.Query(BgBox(AcGePoint2d(p.x - r, p.y - r), AcGePoint2d(p.x + r, p.y + r)), found);
