@@ -270,14 +270,20 @@ IntersectionSet CrossingSet(ElementEntry& a, ElementEntry& b) {
 void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& records) {
   CTndElement& A = **entryA.m_Element;
   CTndElement& B = **entryB.m_Element;
-  ParamList onA, onB;
-  const bool met = A.IntersectWith(B, onA, onB) && !onA.empty();
-  if (met && onA.size() == onB.size()) {
-    for (auto a = onA.begin(), b = onB.begin(); a != onA.end(); ++a, ++b) {
-      if (!A.IsInteriorParam(*a) || !B.IsInteriorParam(*b)) continue;
-      A.m_SplitParams.insert(*a);
-      B.m_SplitParams.insert(*b);
-      const AcGePoint2d p = A.GetPointAtParam(*a);
+  // The crossings as CTndElement::IntersectWith gives them for two curves
+  // (the trees hold no point elements), read where they are found rather
+  // than copied into two lists for every pair.
+  bool met = false;
+  if (A.m_Curve && B.m_Curve) {
+    const AcGeCurveCurveInt2d crossings(*A.m_Curve, *B.m_Curve, AcGeContext::gTol);
+    met = crossings.numIntPoints() > 0;
+    for (int i = 0; i < crossings.numIntPoints(); ++i) {
+      double a = 0.0, b = 0.0;
+      crossings.getIntParams(i, a, b);
+      if (!A.IsInteriorParam(a) || !B.IsInteriorParam(b)) continue;
+      A.m_SplitParams.insert(a);
+      B.m_SplitParams.insert(b);
+      const AcGePoint2d p = A.GetPointAtParam(a);
       records.push_back(GridPoint{p.x, p.y, CrossingSet(entryA, entryB)});
     }
   }
