@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <span>
 
 #include "engine/approximation.h"
 #include "engine/cancellation.h"
@@ -250,19 +251,34 @@ void SplitNearEnds(const CTndElement& element, CTndElement& other) {
   }
 }
 
-// The entries of a crossing of two elements, ordered by the set's own
-// comparison without the set's general sort of a range.
-IntersectionSet CrossingSet(ElementEntry& a, ElementEntry& b) {
+// The two entries of a crossing, ordered as an IntersectionSet of them
+// would be (by element id). Small enough for a record to hold in place,
+// where a set costs the record two allocations.
+struct CrossingPair {
+  ElementEntry* entries[2];
+};
+
+// A crossing's payload: the pair, or the set where both elements have one id
+// (the set then keeps one of them).
+GridPayload CrossingPayload(ElementEntry& a, ElementEntry& b) {
   const EntryIdLess less;
-  const bool swapped = less(&b, &a);
-  if (!swapped && !less(&a, &b)) return IntersectionSet{&a, &b};  // one id: as the set keeps it
-  IntersectionSet::sequence_type pair;
-  pair.reserve(2);
-  pair.push_back(swapped ? &b : &a);
-  pair.push_back(swapped ? &a : &b);
-  IntersectionSet set;
-  set.adopt_sequence(boost::container::ordered_unique_range, std::move(pair));
-  return set;
+  if (less(&a, &b)) return CrossingPair{{&a, &b}};
+  if (less(&b, &a)) return CrossingPair{{&b, &a}};
+  return IntersectionSet{&a, &b};
+}
+
+// The entries of a record's payload in the set's order: a crossing's pair,
+// or an IntersectionSet (the welding's, or a caller's); empty for none.
+std::span<ElementEntry* const> RecordEntries(const GridPayload& payload) {
+  if (const auto* pair = payload.get<CrossingPair>()) return pair->entries;
+  if (const auto* set = payload.get<IntersectionSet>(); set && !set->empty()) return {&*set->begin(), set->size()};
+  return {};
+}
+
+// Whether one of the entries is e as the set counts (by element id).
+bool HoldsEntry(std::span<ElementEntry* const> entries, ElementEntry* e) {
+  const EntryIdLess less;
+  return std::any_of(entries.begin(), entries.end(), [&](ElementEntry* m) { return !less(m, e) && !less(e, m); });
 }
 
 // The pair steps: crossings, closest approach of closed curves, and the ends
@@ -284,7 +300,7 @@ void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& r
       A.m_SplitParams.insert(a);
       B.m_SplitParams.insert(b);
       const AcGePoint2d p = A.GetPointAtParam(a);
-      records.push_back(GridPoint{p.x, p.y, CrossingSet(entryA, entryB)});
+      records.push_back(GridPoint{p.x, p.y, CrossingPayload(entryA, entryB)});
     }
   }
   if (!met && (entryA.m_Closed || entryB.m_Closed) && A.m_Curve && B.m_Curve) {
@@ -431,7 +447,8 @@ int WeldIntersectionPoints(GridPointArray& records) {
         if (found.size() > 1) {
           IntersectionSet merged;
           for (GridPoint* g : found) {
-            if (const auto* set = g->payload.get<IntersectionSet>()) merged.insert(set->begin(), set->end());
+            const std::span<ElementEntry* const> entries = RecordEntries(g->payload);
+            merged.insert(entries.begin(), entries.end());
             g->payload.reset();
           }
           records[i].payload = std::move(merged);
@@ -522,14 +539,14 @@ int IntersectAllElements(ElementList& list) {
     // A third curve through a crossing of two others, not found crossing them.
     WeldIntersectionPoints(records);
     for (const GridPoint& record : records) {
-      const auto* set = record.payload.get<IntersectionSet>();
-      if (!set || set->empty()) continue;
+      const std::span<ElementEntry* const> met = RecordEntries(record.payload);
+      if (met.empty()) continue;
       const AcGePoint2d p(record.x, record.y);
       const BgBox box = AroundPoint(p, m_MainFuzz);
       if (!weldGrid.Query(box, hits)) QueryTrees(kept, mergedKept, box, hits);
       candidates.clear();
       for (const ElementTreeValue& v : hits)
-        if (!set->count(v.entry)) candidates.push_back(v.entry);
+        if (!HoldsEntry(met, v.entry)) candidates.push_back(v.entry);
       SortCandidates(candidates);
       for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
       PollAbort();
