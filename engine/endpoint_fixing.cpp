@@ -310,16 +310,24 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   std::vector<AcGePoint2d> exact;
   records.reserve(2 * group.size());
   exact.reserve(2 * group.size());
-  {
-    std::deque<AcGePoint2d> ends;
-    for (auto it = group.begin(); it != group.end(); ++it) {
-      (*it)->GetEndPoints(ends);
-      for (const AcGePoint2d& p : ends) {
-        if (!std::isfinite(p.x)) TraceNonFinite(**it, ends.size());
-        if (!std::isfinite(p.y)) TraceNonFinite(**it, ends.size());
-        records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
-        exact.push_back(p);
-      }
+  for (auto it = group.begin(); it != group.end(); ++it) {
+    // GetEndPoints' points (a curve's two ends, a point element's point)
+    // without a container per element.
+    const CTndElement& e = **it;
+    AcGePoint2d ends[2];
+    std::size_t count = 0;
+    if (e.m_Curve) {
+      if (e.GetEndPoints(ends[0], ends[1]) == StatusOk) count = 2;
+    } else if (e.m_Point) {
+      ends[0] = *e.m_Point;
+      count = 1;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      const AcGePoint2d& p = ends[k];
+      if (!std::isfinite(p.x)) TraceNonFinite(e, count);
+      if (!std::isfinite(p.y)) TraceNonFinite(e, count);
+      records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
+      exact.push_back(p);
     }
   }
   try {

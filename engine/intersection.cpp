@@ -240,15 +240,26 @@ void SplitNear(CTndElement& candidate, const AcGePoint2d& q) {
   if (PointsWithinTol(r.point, q, m_MainFuzz)) AddParamOfResult(candidate, r);
 }
 
-// Splits other near each end point of element (GetEndPoints' points).
-void SplitNearEnds(const CTndElement& element, CTndElement& other) {
-  AcGePoint2d start, end;
-  if (element.GetEndPoints(start, end) == StatusOk) {
-    SplitNear(other, start);
-    SplitNear(other, end);
+// The points of an element that split the elements they lie on: its end
+// points (GetEndPoints'), or a point element's point.
+struct SplittingEnds {
+  int count = 0;
+  AcGePoint2d at[2];
+};
+SplittingEnds EndsOf(const CTndElement& element) {
+  SplittingEnds ends;
+  if (element.GetEndPoints(ends.at[0], ends.at[1]) == StatusOk) {
+    ends.count = 2;
   } else if (!element.m_Curve && element.m_Point) {
-    SplitNear(other, *element.m_Point);
+    ends.at[0] = *element.m_Point;
+    ends.count = 1;
   }
+  return ends;
+}
+
+// Splits other near each of the ends.
+void SplitNearEnds(const SplittingEnds& ends, CTndElement& other) {
+  for (int i = 0; i < ends.count; ++i) SplitNear(other, ends.at[i]);
 }
 
 // The two entries of a crossing, ordered as an IntersectionSet of them
@@ -282,8 +293,8 @@ bool HoldsEntry(std::span<ElementEntry* const> entries, ElementEntry* e) {
 }
 
 // The pair steps: crossings, closest approach of closed curves, and the ends
-// of each lying on the other.
-void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& records) {
+// of each lying on the other (A's ends given: they serve all of A's pairs).
+void IntersectPair(ElementEntry& entryA, const SplittingEnds& endsA, ElementEntry& entryB, GridPointArray& records) {
   CTndElement& A = **entryA.m_Element;
   CTndElement& B = **entryB.m_Element;
   // The crossings as CTndElement::IntersectWith gives them for two curves
@@ -312,8 +323,8 @@ void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& r
       if (B.GetParamAtPoint(onOther, t)) B.m_SplitParams.insert(t);
     }
   }
-  if (!entryA.m_Closed) SplitNearEnds(A, B);
-  if (!entryB.m_Closed) SplitNearEnds(B, A);
+  if (!entryA.m_Closed) SplitNearEnds(endsA, B);
+  if (!entryB.m_Closed) SplitNearEnds(EndsOf(B), A);
 }
 
 void ReleasePayloads(GridPointArray& records) {
@@ -486,7 +497,7 @@ int IntersectAllElements(ElementList& list) {
     const ElementTree mergedKept = merged;
     SegmentGrid weldGrid;
     if (!QueryClassTreesOneByOne) weldGrid.Build(mergedKept, 2.0 * m_MainFuzz);
-    std::vector<ElementTreeValue> hits;
+    std::vector<ElementTreeValue> hits, own;
     std::vector<ElementEntry*> candidates;
 
     // Point elements lying on curves split them; the points themselves stay whole.
@@ -515,7 +526,7 @@ int IntersectAllElements(ElementList& list) {
         ElementEntry* A = T.begin()->entry;
         const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
         QueryTrees(trees, merged, box, hits);
-        std::vector<ElementTreeValue> own;
+        own.clear();
         candidates.clear();
         for (const ElementTreeValue& v : hits) (v.entry == A ? own.push_back(v) : candidates.push_back(v.entry));
         if (own.empty()) {
@@ -525,7 +536,8 @@ int IntersectAllElements(ElementList& list) {
           own.push_back(*T.begin());
         } else {
           SortCandidates(candidates);
-          for (ElementEntry* B : candidates) IntersectPair(*A, *B, records);
+          const SplittingEnds endsA = A->m_Closed ? SplittingEnds() : EndsOf(**A->m_Element);
+          for (ElementEntry* B : candidates) IntersectPair(*A, endsA, *B, records);
         }
         // Only the values of T: A's values all lie in its own class's tree.
         T.remove(own.begin(), own.end());
