@@ -163,6 +163,7 @@ class CoveredCells {
       boost::geometry::expand(m_Extent, b);
     }
     const double w = MaxX(m_Extent) - MinX(m_Extent), h = MaxY(m_Extent) - MinY(m_Extent);
+    if (!std::isfinite(w) || !std::isfinite(h)) return;  // an extent no grid can split
     const double n = static_cast<double>(boxes.size());
     double mean = 0.0;
     for (const BgBox& b : boxes) mean += std::max(MaxX(b) - MinX(b), MaxY(b) - MinY(b)) / n;
