@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <boost/any.hpp>
+#include <boost/geometry/algorithms/expand.hpp>
 #include <boost/geometry/algorithms/within.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
@@ -98,22 +99,23 @@ class PointBuckets {
     for (std::size_t c = 0; c + 1 < m_Starts.size(); ++c) m_Starts[c + 1] += m_Starts[c];
     std::vector<std::size_t> fill(m_Starts.begin(), m_Starts.end() - 1);
     m_Points.resize(n);
-    for (std::size_t i = 0; i < n; ++i) m_Points[fill[cellOf[i]]++] = points[i];
+    m_Index.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t at = fill[cellOf[i]]++;
+      m_Points[at] = points[i];
+      m_Index[at] = i;
+    }
   }
 
   // Every point in the closed box (as the trees' intersects), in no set order.
   void Query(const BgBox& box, std::vector<AcGePoint2d>& found) const {
     found.clear();
-    const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
-    if (m_Points.empty() || !(x0 <= x1) || !(y0 <= y1) || x1 < m_MinX || x0 > m_MaxX || y1 < m_MinY || y0 > m_MaxY)
-      return;
-    const std::size_t c0 = Column(x0), c1 = Column(x1), r0 = Row(y0), r1 = Row(y1);
-    for (std::size_t c = c0; c <= c1; ++c) {
-      for (std::size_t k = m_Starts[c * m_Side + r0]; k < m_Starts[c * m_Side + r1 + 1]; ++k) {
-        const AcGePoint2d& p = m_Points[k];
-        if (x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1) found.push_back(p);
-      }
-    }
+    ForEachIn(box, [&](std::size_t k) { found.push_back(m_Points[k]); });
+  }
+  // As Query, giving the points' places in the array the buckets were made from.
+  void QueryIndexes(const BgBox& box, std::vector<std::size_t>& found) const {
+    found.clear();
+    ForEachIn(box, [&](std::size_t k) { found.push_back(m_Index[k]); });
   }
 
  private:
@@ -124,12 +126,91 @@ class PointBuckets {
   }
   std::size_t Column(double x) const { return Cell(x, m_MinX, m_ScaleX, m_Side); }
   std::size_t Row(double y) const { return Cell(y, m_MinY, m_ScaleY, m_Side); }
+  template <class F>
+  void ForEachIn(const BgBox& box, F f) const {
+    const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
+    if (m_Points.empty() || !(x0 <= x1) || !(y0 <= y1) || x1 < m_MinX || x0 > m_MaxX || y1 < m_MinY || y0 > m_MaxY)
+      return;
+    const std::size_t c0 = Column(x0), c1 = Column(x1), r0 = Row(y0), r1 = Row(y1);
+    for (std::size_t c = c0; c <= c1; ++c) {
+      for (std::size_t k = m_Starts[c * m_Side + r0]; k < m_Starts[c * m_Side + r1 + 1]; ++k) {
+        const AcGePoint2d& p = m_Points[k];
+        if (x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1) f(k);
+      }
+    }
+  }
 
   double m_MinX = 0.0, m_MaxX = 0.0, m_MinY = 0.0, m_MaxY = 0.0;
   double m_ScaleX = 0.0, m_ScaleY = 0.0;
   std::size_t m_Side = 1;
   std::vector<std::size_t> m_Starts;  // per cell (column-major), then the end
   std::vector<AcGePoint2d> m_Points;  // by cell
+  std::vector<std::size_t> m_Index;   // by cell: the point's place in the array given
+};
+
+// The cells of a uniform grid (cells about the boxes' mean size, as many as
+// memory allows) that some box touches: a point in a box lies in a covered
+// cell. Boxes that are not finite cover everything.
+class CoveredCells {
+ public:
+  explicit CoveredCells(const std::vector<BgBox>& boxes) {
+    if (boxes.empty()) return;
+    m_Extent = boxes.front();
+    for (const BgBox& b : boxes) {
+      if (!(MinX(b) <= MaxX(b)) || !(MinY(b) <= MaxY(b)) || !std::isfinite(MinX(b)) || !std::isfinite(MinY(b)) ||
+          !std::isfinite(MaxX(b)) || !std::isfinite(MaxY(b)))
+        return;
+      boost::geometry::expand(m_Extent, b);
+    }
+    const double w = MaxX(m_Extent) - MinX(m_Extent), h = MaxY(m_Extent) - MinY(m_Extent);
+    if (!std::isfinite(w) || !std::isfinite(h)) return;  // an extent no grid can split
+    const double n = static_cast<double>(boxes.size());
+    double mean = 0.0;
+    for (const BgBox& b : boxes) mean += std::max(MaxX(b) - MinX(b), MaxY(b) - MinY(b)) / n;
+    const double limit = 64.0 * n + 1024.0;  // cells
+    m_Cell = std::max({mean, std::sqrt(w * h / limit), std::max(w, h) / limit});
+    if (!(m_Cell > 0.0) || !std::isfinite(m_Cell)) m_Cell = 1.0;
+    // Coarser cells while the boxes would cover too many.
+    for (;;) {
+      m_Scale = 1.0 / m_Cell;
+      m_Cols = static_cast<std::size_t>(std::min(w * m_Scale, limit)) + 1;
+      m_Rows = static_cast<std::size_t>(std::min(h * m_Scale, limit)) + 1;
+      double cells = 0.0;
+      for (const BgBox& b : boxes)
+        cells += static_cast<double>((Column(MaxX(b)) - Column(MinX(b)) + 1) * (Row(MaxY(b)) - Row(MinY(b)) + 1));
+      if ((cells <= limit && static_cast<double>(m_Cols) * static_cast<double>(m_Rows) <= 2.0 * limit) ||
+          (m_Cols == 1 && m_Rows == 1))
+        break;
+      m_Cell *= 2.0;
+    }
+    m_Covered.assign(m_Cols * m_Rows, 0);
+    for (const BgBox& b : boxes)
+      for (std::size_t c = Column(MinX(b)); c <= Column(MaxX(b)); ++c)
+        for (std::size_t r = Row(MinY(b)); r <= Row(MaxY(b)); ++r) m_Covered[c * m_Rows + r] = 1;
+    m_Ready = true;
+  }
+
+  bool Covers(const AcGePoint2d& p) const {
+    if (!m_Ready) return true;
+    if (p.x < MinX(m_Extent) || p.x > MaxX(m_Extent) || p.y < MinY(m_Extent) || p.y > MaxY(m_Extent)) return false;
+    return m_Covered[Column(p.x) * m_Rows + Row(p.y)] != 0;
+  }
+
+ private:
+  // Monotonic in v: boxes and points are mapped alike.
+  static std::size_t Cell(double v, double origin, double scale, std::size_t count) {
+    const double f = (v - origin) * scale;
+    if (!(f >= 1.0)) return 0;
+    return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
+  }
+  std::size_t Column(double x) const { return Cell(x, MinX(m_Extent), m_Scale, m_Cols); }
+  std::size_t Row(double y) const { return Cell(y, MinY(m_Extent), m_Scale, m_Rows); }
+
+  BgBox m_Extent;
+  double m_Cell = 1.0, m_Scale = 1.0;
+  std::size_t m_Cols = 1, m_Rows = 1;
+  std::vector<char> m_Covered;
+  bool m_Ready = false;
 };
 
 // The rings round a gap that would enclose a face of their own: one of their
@@ -150,21 +231,30 @@ class BareRings {
       if (!h->IsAbsorbed() && h->IsRing() && h->m_Polygon.inners().empty() && h->m_Polygon.outer().size() >= 4)
         rings.push_back(h);
     if (rings.empty()) return;
+    const double r = m_ElementalFuzz;
+    // Every query box lies in a ring's box grown by r, so the points outside
+    // all of those need not be filed.
+    std::vector<BgBox> reach;
+    for (const CTndConvexHull* h : rings) {
+      BgBox box;
+      reach.push_back(GrownBox(h->GetExtents(box), r));
+    }
+    const CoveredCells covered(reach);
     std::vector<AcGePoint2d> middles, ends;
-    std::deque<AcGePoint2d> pair;
+    // A non-finite point would spoil the buckets' extent.
+    auto keep = [&covered](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && covered.Covers(p); };
     for (const ElementList* list : {&group, &made})
       for (const CTndElement* e : *list) {
         if (!e->m_Curve || e->m_Invalid) continue;
-        // A non-finite point would spoil the trees' boxes.
-        auto finite = [](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
         const AcGePoint2d middle = e->m_Curve->evalPoint((e->m_Curve->startParam() + e->m_Curve->endParam()) / 2);
-        if (finite(middle)) middles.push_back(middle);
-        e->GetEndPoints(pair);
-        std::copy_if(pair.begin(), pair.end(), std::back_inserter(ends), finite);
+        if (keep(middle)) middles.push_back(middle);
+        AcGePoint2d start, end;
+        if (e->GetEndPoints(start, end) != StatusOk) continue;
+        if (keep(start)) ends.push_back(start);
+        if (keep(end)) ends.push_back(end);
       }
     // The queries only count and test what they find, so its order does not matter.
     const PointBuckets middleTree(std::move(middles)), endTree(std::move(ends));
-    const double r = m_ElementalFuzz;
     std::vector<AcGePoint2d> found;
     auto endsAt = [&](const AcGePoint2d& p) {
       endTree.Query(BgBox(AcGePoint2d(p.x - r, p.y - r), AcGePoint2d(p.x + r, p.y + r)), found);
@@ -221,16 +311,24 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   std::vector<AcGePoint2d> exact;
   records.reserve(2 * group.size());
   exact.reserve(2 * group.size());
-  {
-    std::deque<AcGePoint2d> ends;
-    for (auto it = group.begin(); it != group.end(); ++it) {
-      (*it)->GetEndPoints(ends);
-      for (const AcGePoint2d& p : ends) {
-        if (!std::isfinite(p.x)) TraceNonFinite(**it, ends.size());
-        if (!std::isfinite(p.y)) TraceNonFinite(**it, ends.size());
-        records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
-        exact.push_back(p);
-      }
+  for (auto it = group.begin(); it != group.end(); ++it) {
+    // GetEndPoints' points (a curve's two ends, a point element's point)
+    // without a container per element.
+    const CTndElement& e = **it;
+    AcGePoint2d ends[2];
+    std::size_t count = 0;
+    if (e.m_Curve) {
+      if (e.GetEndPoints(ends[0], ends[1]) == StatusOk) count = 2;
+    } else if (e.m_Point) {
+      ends[0] = *e.m_Point;
+      count = 1;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      const AcGePoint2d& p = ends[k];
+      if (!std::isfinite(p.x)) TraceNonFinite(e, count);
+      if (!std::isfinite(p.y)) TraceNonFinite(e, count);
+      records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
+      exact.push_back(p);
     }
   }
   try {
@@ -240,14 +338,21 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     throw;
   }
 
-  // Loose ends, each with an empty tag, in a point index.
-  std::deque<boost::any> tags;
+  // Loose ends, each with an empty tag, in a point index. The tags are
+  // reserved whole, so that a value's tag also gives the end's place.
+  std::vector<boost::any> tags;
   using PointValue = HullPointValue;
   std::vector<PointValue> loose;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records[i].payload.as<EndRecordData>().m_Fixed) continue;
+  auto isLoose = [&](std::size_t i) {
     // A non-finite end clusters with nothing and would spoil the index's boxes.
-    if (!std::isfinite(exact[i].x) || !std::isfinite(exact[i].y)) continue;
+    return !records[i].payload.as<EndRecordData>().m_Fixed && std::isfinite(exact[i].x) && std::isfinite(exact[i].y);
+  };
+  std::size_t looseCount = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) looseCount += isLoose(i) ? 1 : 0;
+  tags.reserve(looseCount);
+  loose.reserve(looseCount);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!isLoose(i)) continue;
     tags.emplace_back();
     loose.emplace_back(exact[i], &tags.back());
   }
@@ -255,29 +360,59 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   // stage's peak of memory.
   records = GridPointArray();
   exact = std::vector<AcGePoint2d>();
-  bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index(loose.begin(), loose.end());
+
+  // W's square and the test that takes v into W's cluster.
+  const double M2 = std::pow(M, 2.0);
+  auto squareOf = [M](const AcGePoint2d& w) {
+    return BgBox(AcGePoint2d(w.x - M, w.y - M), AcGePoint2d(w.x + M, w.y + M));
+  };
+  auto joins = [M2](const BgBox& square, const AcGePoint2d& w, const AcGePoint2d& v) {
+    const bool inside = square.min_corner().x < v.x && v.x < square.max_corner().x && square.min_corner().y < v.y &&
+                        v.y < square.max_corner().y;
+    return inside && (v - w).lengthSqrd() <= M2;
+  };
+  // The ends that can be in a cluster of two or more: one of a pair that the
+  // test takes. Every other end would only make a cluster of itself, so the
+  // walk asks the index about these ends alone, and builds no index when there
+  // are none. The index itself stays: its order is the order of the walk.
+  std::vector<char> paired(loose.size(), 0);
+  bool anyPaired = false;
+  {
+    std::vector<AcGePoint2d> points;
+    points.reserve(loose.size());
+    for (const PointValue& v : loose) points.push_back(v.first);
+    const PointBuckets buckets(std::move(points));
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+      const BgBox square = squareOf(loose[i].first);
+      buckets.QueryIndexes(square, found);
+      for (std::size_t j : found) {
+        if (j == i || !joins(square, loose[i].first, loose[j].first)) continue;
+        paired[i] = paired[j] = 1;
+        anyPaired = true;
+      }
+      PollAbort();
+    }
+  }
+  bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index;
+  if (anyPaired) index = decltype(index)(loose.begin(), loose.end());
   loose.clear();
 
   HullList hulls;
   ElementList made;  // pieces, hull edges and bridges
   try {
     // Clusters of loose ends within M of a point not yet in a hull.
-    const double M2 = std::pow(M, 2.0);
     HullCluster cluster;
     std::vector<PointValue> near;
     for (const PointValue& W : index) {
-      if (W.second->empty()) {
+      if (W.second->empty() && paired[static_cast<std::size_t>(W.second - tags.data())]) {
         near.clear();
-        const BgBox square(AcGePoint2d(W.first.x - M, W.first.y - M), AcGePoint2d(W.first.x + M, W.first.y + M));
+        const BgBox square = squareOf(W.first);
         index.query(bgi::intersects(square), std::back_inserter(near));
         cluster.clear();
         cluster.push_back(W);
-        for (const PointValue& v : near) {
-          if (v.second == W.second) continue;
-          const bool inside = square.min_corner().x < v.first.x && v.first.x < square.max_corner().x &&
-                              square.min_corner().y < v.first.y && v.first.y < square.max_corner().y;
-          if (inside && (v.first - W.first).lengthSqrd() <= M2) cluster.push_back(v);
-        }
+        for (const PointValue& v : near)
+          if (v.second != W.second && joins(square, W.first, v.first)) cluster.push_back(v);
         if (cluster.size() >= 2) hulls.push_back(new CTndConvexHull(cluster));
       }
       PollAbort();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <span>
 
 #include "engine/approximation.h"
 #include "engine/cancellation.h"
@@ -55,7 +56,9 @@ ElementTree MergedTree(const TreeList& trees) {
 // The values of a tree filed in a uniform grid of cells, for the many small
 // boxes of the welding pass: a query gives the same values as QuerySegments on
 // the tree (those whose box and segment meet the box), found through the few
-// cells under the box rather than by a descent from the root.
+// cells under the box rather than by a descent from the root. A value is filed
+// in the cells its segment passes through, not in every cell of its box, so
+// the long lines of a dense drawing cost cells in proportion to their length.
 class SegmentGrid {
  public:
   // False (and nothing to ask) when the values would be filed in too many
@@ -77,16 +80,18 @@ class SegmentGrid {
     std::vector<std::size_t> counts(m_Cols * m_Rows + 1, 0);
     std::size_t filed = 0;
     for (const ElementTreeValue& v : m_Values) {
-      const Range r = RangeOf(v.box);
-      filed += (r.c1 - r.c0 + 1) * (r.r1 - r.r0 + 1);
-      if (filed > 16 * n + 1024) return false;
-      ForEachCell(r, [&](std::size_t c) { ++counts[c + 1]; });
+      bool over = false;
+      ForEachSegmentCell(v, [&](std::size_t c) {
+        ++counts[c + 1];
+        over = over || ++filed > 32 * n + 1024;
+      });
+      if (over) return false;
     }
     for (std::size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
     m_Starts = counts;
     m_Items.assign(filed, 0);
     for (std::size_t i = 0; i < n; ++i)
-      ForEachCell(RangeOf(m_Values[i].box), [&](std::size_t c) { m_Items[counts[c]++] = static_cast<std::uint32_t>(i); });
+      ForEachSegmentCell(m_Values[i], [&](std::size_t c) { m_Items[counts[c]++] = static_cast<std::uint32_t>(i); });
     m_Seen.assign(n, 0);
     m_Ready = true;
     return true;
@@ -134,6 +139,36 @@ class SegmentGrid {
   void ForEachCell(const Range& r, F f) const {
     for (std::size_t col = r.c0; col <= r.c1; ++col)
       for (std::size_t row = r.r0; row <= r.r1; ++row) f(col * m_Rows + row);
+  }
+
+  // The cells of the value's box that its segment can touch: column by
+  // column, the rows its line spans over the column, widened by a margin far
+  // above the rounding of the line's equation (a scale where it is not falls
+  // back to the whole box).
+  template <class F>
+  void ForEachSegmentCell(const ElementTreeValue& v, F f) const {
+    const Range r = RangeOf(v.box);
+    const AcGePoint2d &a = v.segment.first, &b = v.segment.second;
+    const double dx = b.x - a.x, margin = m_Cell / 64.0;
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(m_Origin.x), std::fabs(m_Origin.y)});
+    if (r.c0 == r.c1 || r.r0 == r.r1 || !(std::fabs(dx) > 0.0) || !(margin > 1e-9 * scale)) {
+      ForEachCell(r, f);
+      return;
+    }
+    const double slope = (b.y - a.y) / dx;
+    for (std::size_t col = r.c0; col <= r.c1; ++col) {
+      const double left = m_Origin.x + static_cast<double>(col) * m_Cell;
+      const double x0 = col == r.c0 ? MinX(v.box) : std::max(MinX(v.box), left - margin);
+      const double x1 = col == r.c1 ? MaxX(v.box) : std::min(MaxX(v.box), left + m_Cell + margin);
+      double y0 = a.y + (x0 - a.x) * slope, y1 = a.y + (x1 - a.x) * slope;
+      if (y0 > y1) std::swap(y0, y1);
+      y0 = std::max(y0 - margin, MinY(v.box));
+      y1 = std::min(y1 + margin, MaxY(v.box));
+      const std::size_t r0 = y0 <= y1 ? Cell(y0, m_Origin.y, m_Cell, m_Rows) : r.r0;
+      const std::size_t r1 = y0 <= y1 ? Cell(y1, m_Origin.y, m_Cell, m_Rows) : r.r1;
+      for (std::size_t row = r0; row <= r1; ++row) f(col * m_Rows + row);
+    }
   }
 
   std::vector<ElementTreeValue> m_Values;
@@ -205,31 +240,78 @@ void SplitNear(CTndElement& candidate, const AcGePoint2d& q) {
   if (PointsWithinTol(r.point, q, m_MainFuzz)) AddParamOfResult(candidate, r);
 }
 
-// Splits other near each end point of element (GetEndPoints' points).
-void SplitNearEnds(const CTndElement& element, CTndElement& other) {
-  AcGePoint2d start, end;
-  if (element.GetEndPoints(start, end) == StatusOk) {
-    SplitNear(other, start);
-    SplitNear(other, end);
+// The points of an element that split the elements they lie on: its end
+// points (GetEndPoints'), or a point element's point.
+struct SplittingEnds {
+  int count = 0;
+  AcGePoint2d at[2];
+};
+SplittingEnds EndsOf(const CTndElement& element) {
+  SplittingEnds ends;
+  if (element.GetEndPoints(ends.at[0], ends.at[1]) == StatusOk) {
+    ends.count = 2;
   } else if (!element.m_Curve && element.m_Point) {
-    SplitNear(other, *element.m_Point);
+    ends.at[0] = *element.m_Point;
+    ends.count = 1;
   }
+  return ends;
+}
+
+// Splits other near each of the ends.
+void SplitNearEnds(const SplittingEnds& ends, CTndElement& other) {
+  for (int i = 0; i < ends.count; ++i) SplitNear(other, ends.at[i]);
+}
+
+// The two entries of a crossing, ordered as an IntersectionSet of them
+// would be (by element id). Small enough for a record to hold in place,
+// where a set costs the record two allocations.
+struct CrossingPair {
+  ElementEntry* entries[2];
+};
+
+// A crossing's payload: the pair, or the set where both elements have one id
+// (the set then keeps one of them).
+GridPayload CrossingPayload(ElementEntry& a, ElementEntry& b) {
+  const EntryIdLess less;
+  if (less(&a, &b)) return CrossingPair{{&a, &b}};
+  if (less(&b, &a)) return CrossingPair{{&b, &a}};
+  return IntersectionSet{&a, &b};
+}
+
+// The entries of a record's payload in the set's order: a crossing's pair,
+// or an IntersectionSet (the welding's, or a caller's); empty for none.
+std::span<ElementEntry* const> RecordEntries(const GridPayload& payload) {
+  if (const auto* pair = payload.get<CrossingPair>()) return pair->entries;
+  if (const auto* set = payload.get<IntersectionSet>(); set && !set->empty()) return {&*set->begin(), set->size()};
+  return {};
+}
+
+// Whether one of the entries is e as the set counts (by element id).
+bool HoldsEntry(std::span<ElementEntry* const> entries, ElementEntry* e) {
+  const EntryIdLess less;
+  return std::any_of(entries.begin(), entries.end(), [&](ElementEntry* m) { return !less(m, e) && !less(e, m); });
 }
 
 // The pair steps: crossings, closest approach of closed curves, and the ends
-// of each lying on the other.
-void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& records) {
+// of each lying on the other (A's ends given: they serve all of A's pairs).
+void IntersectPair(ElementEntry& entryA, const SplittingEnds& endsA, ElementEntry& entryB, GridPointArray& records) {
   CTndElement& A = **entryA.m_Element;
   CTndElement& B = **entryB.m_Element;
-  ParamList onA, onB;
-  const bool met = A.IntersectWith(B, onA, onB) && !onA.empty();
-  if (met && onA.size() == onB.size()) {
-    for (auto a = onA.begin(), b = onB.begin(); a != onA.end(); ++a, ++b) {
-      if (!A.IsInteriorParam(*a) || !B.IsInteriorParam(*b)) continue;
-      A.m_SplitParams.insert(*a);
-      B.m_SplitParams.insert(*b);
-      const AcGePoint2d p = A.GetPointAtParam(*a);
-      records.push_back(GridPoint{p.x, p.y, IntersectionSet{&entryA, &entryB}});
+  // The crossings as CTndElement::IntersectWith gives them for two curves
+  // (the trees hold no point elements), read where they are found rather
+  // than copied into two lists for every pair.
+  bool met = false;
+  if (A.m_Curve && B.m_Curve) {
+    const AcGeCurveCurveInt2d crossings(*A.m_Curve, *B.m_Curve, AcGeContext::gTol);
+    met = crossings.numIntPoints() > 0;
+    for (int i = 0; i < crossings.numIntPoints(); ++i) {
+      double a = 0.0, b = 0.0;
+      crossings.getIntParams(i, a, b);
+      if (!A.IsInteriorParam(a) || !B.IsInteriorParam(b)) continue;
+      A.m_SplitParams.insert(a);
+      B.m_SplitParams.insert(b);
+      const AcGePoint2d p = A.GetPointAtParam(a);
+      records.push_back(GridPoint{p.x, p.y, CrossingPayload(entryA, entryB)});
     }
   }
   if (!met && (entryA.m_Closed || entryB.m_Closed) && A.m_Curve && B.m_Curve) {
@@ -241,8 +323,8 @@ void IntersectPair(ElementEntry& entryA, ElementEntry& entryB, GridPointArray& r
       if (B.GetParamAtPoint(onOther, t)) B.m_SplitParams.insert(t);
     }
   }
-  if (!entryA.m_Closed) SplitNearEnds(A, B);
-  if (!entryB.m_Closed) SplitNearEnds(B, A);
+  if (!entryA.m_Closed) SplitNearEnds(endsA, B);
+  if (!entryB.m_Closed) SplitNearEnds(EndsOf(B), A);
 }
 
 void ReleasePayloads(GridPointArray& records) {
@@ -376,7 +458,8 @@ int WeldIntersectionPoints(GridPointArray& records) {
         if (found.size() > 1) {
           IntersectionSet merged;
           for (GridPoint* g : found) {
-            if (const auto* set = g->payload.get<IntersectionSet>()) merged.insert(set->begin(), set->end());
+            const std::span<ElementEntry* const> entries = RecordEntries(g->payload);
+            merged.insert(entries.begin(), entries.end());
             g->payload.reset();
           }
           records[i].payload = std::move(merged);
@@ -414,7 +497,7 @@ int IntersectAllElements(ElementList& list) {
     const ElementTree mergedKept = merged;
     SegmentGrid weldGrid;
     if (!QueryClassTreesOneByOne) weldGrid.Build(mergedKept, 2.0 * m_MainFuzz);
-    std::vector<ElementTreeValue> hits;
+    std::vector<ElementTreeValue> hits, own;
     std::vector<ElementEntry*> candidates;
 
     // Point elements lying on curves split them; the points themselves stay whole.
@@ -443,7 +526,7 @@ int IntersectAllElements(ElementList& list) {
         ElementEntry* A = T.begin()->entry;
         const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
         QueryTrees(trees, merged, box, hits);
-        std::vector<ElementTreeValue> own;
+        own.clear();
         candidates.clear();
         for (const ElementTreeValue& v : hits) (v.entry == A ? own.push_back(v) : candidates.push_back(v.entry));
         if (own.empty()) {
@@ -453,7 +536,8 @@ int IntersectAllElements(ElementList& list) {
           own.push_back(*T.begin());
         } else {
           SortCandidates(candidates);
-          for (ElementEntry* B : candidates) IntersectPair(*A, *B, records);
+          const SplittingEnds endsA = A->m_Closed ? SplittingEnds() : EndsOf(**A->m_Element);
+          for (ElementEntry* B : candidates) IntersectPair(*A, endsA, *B, records);
         }
         // Only the values of T: A's values all lie in its own class's tree.
         T.remove(own.begin(), own.end());
@@ -467,14 +551,14 @@ int IntersectAllElements(ElementList& list) {
     // A third curve through a crossing of two others, not found crossing them.
     WeldIntersectionPoints(records);
     for (const GridPoint& record : records) {
-      const auto* set = record.payload.get<IntersectionSet>();
-      if (!set || set->empty()) continue;
+      const std::span<ElementEntry* const> met = RecordEntries(record.payload);
+      if (met.empty()) continue;
       const AcGePoint2d p(record.x, record.y);
       const BgBox box = AroundPoint(p, m_MainFuzz);
       if (!weldGrid.Query(box, hits)) QueryTrees(kept, mergedKept, box, hits);
       candidates.clear();
       for (const ElementTreeValue& v : hits)
-        if (!set->count(v.entry)) candidates.push_back(v.entry);
+        if (!HoldsEntry(met, v.entry)) candidates.push_back(v.entry);
       SortCandidates(candidates);
       for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
       PollAbort();

@@ -112,7 +112,9 @@ struct EntryIdLess {
 using IntersectionSet = boost::container::flat_set<ElementEntry*, EntryIdLess>;
 
 // Merges records within m_ElementalFuzz of an earlier record into it (array
-// order, not transitive). The records keep their working coordinates.
+// order, not transitive): the merged record's payload is the IntersectionSet
+// of their entries (the intersection's own records may hold a crossing's two
+// entries in a smaller form). The records keep their working coordinates.
 // StatusOk; cancellation releases the payloads, empties the array and passes on.
 int WeldIntersectionPoints(GridPointArray& records);
 

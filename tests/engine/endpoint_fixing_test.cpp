@@ -65,6 +65,11 @@ TEST_F(SecondStage, LooseEnds) {
       {"lines meeting exactly", [](ElementList& l) { AddLine(l, P(0, 0), P(1, 0)); AddLine(l, P(1, 0), P(1, 1)); }, 2},
       {"ends 0.5 M apart", [M](ElementList& l) { AddLine(l, P(0, 0), P(1, 0)); AddLine(l, P(1 + 0.5 * M, 0), P(2, 0)); }, 3},
       {"ends exactly M apart", [M](ElementList& l) { AddLine(l, P(-5, 0), P(0, 0)); AddLine(l, P(M, 0), P(5, 0)); }, 2},
+      // Within M on either axis, farther than M apart: no cluster.
+      {"ends 0.8 M apart on both axes",
+       [M](ElementList& l) { AddLine(l, P(-5, 0), P(0, 0)); AddLine(l, P(0.8 * M, 0.8 * M), P(5, 5)); }, 2},
+      {"ends 0.6 M apart on both axes",
+       [M](ElementList& l) { AddLine(l, P(-5, 0), P(0, 0)); AddLine(l, P(0.6 * M, 0.6 * M), P(5, 5)); }, 3},
       {"point on a curve end", [](ElementList& l) { AddLine(l, P(0, 0), P(1, 0)); AddPoint(l, P(1, 0)); }, 1},
       {"a single element", [](ElementList& l) { AddLine(l, P(0, 0), P(3, 0)); }, 1},
       {"duplicate lines", [](ElementList& l) { AddLine(l, P(0, 0), P(3, 0)); AddLine(l, P(3, 0), P(0, 0)); }, 1},
