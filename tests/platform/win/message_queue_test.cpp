@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <boost/thread/thread.hpp>
 #include <random>
 #include <vector>
@@ -18,14 +19,18 @@ constexpr UINT kRecord = WM_APP + 1;
 constexpr UINT kStop = WM_APP + 2;
 constexpr UINT kDestroySelf = WM_APP + 3;
 
+// Windows of two threads can record at the same moment (crossed sends).
+std::mutex g_receivedMutex;
 std::vector<WPARAM> g_received;
 std::vector<UINT> g_trace;
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kRecord:
+    case kRecord: {
+      const std::lock_guard<std::mutex> lock(g_receivedMutex);
       g_received.push_back(wParam);
       return static_cast<LRESULT>(wParam * 2);
+    }
     case kDestroySelf:
       g_trace.push_back(kDestroySelf);
       DestroyWindow(window);
