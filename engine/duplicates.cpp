@@ -106,14 +106,24 @@ std::int64_t ProcessClosedElements(ElementList& closed) {
 }
 
 std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
+  // Per non-point element: its mid point as a record, and its two ends (when
+  // it has them), taken once here rather than at every match.
+  struct Ends {
+    AcGePoint2d first, last;
+    bool valid;
+  };
   GridPointArray records;
   std::vector<ElementPosition> owner;
+  std::vector<Ends> ends;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if ((*it)->m_Type == PointType) continue;
     AcGePoint2d mid;
     (*it)->GetMidPoint(mid);
     records.push_back(GridPoint{mid.x, mid.y, {}});
     owner.push_back(it);
+    Ends e{};
+    e.valid = (*it)->GetEndPoints(e.first, e.last) == StatusOk;
+    ends.push_back(e);
   }
   if (records.empty()) return 0;
 
@@ -129,21 +139,19 @@ std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
   try {
     PointGrid grid(records);
     grid.setQueryPoints(records);
-    GridQueryResult found;
-    std::deque<AcGePoint2d> own, other;
+    std::vector<std::size_t> found;
     for (std::size_t q = 0; q < records.size(); ++q) {
       if (!redundant[q]) {
-        grid.QueryNear(q, tolerance, found);
-        (*owner[q])->GetEndPoints(own);
-        if (own.size() >= 2) {
-          const AcGePoint2d F = own.front(), L = own.back();
-          for (GridPoint* g : found) {
-            const std::size_t r = static_cast<std::size_t>(g - records.data());
-            if (owner[r] == owner[q]) continue;
-            (*owner[r])->GetEndPoints(other);
-            if (other.size() < 2) continue;
-            std::sort(other.begin(), other.end(), PointDistanceLess(F));
-            if (F.distanceTo(other.front()) < tolerance && L.distanceTo(other.back()) < tolerance) redundant[r] = 1;
+        grid.QueryNearRecord(q, tolerance, found);
+        if (ends[q].valid) {
+          const AcGePoint2d F = ends[q].first, L = ends[q].last;
+          const PointDistanceLess nearerF(F);
+          for (std::size_t r : found) {
+            if (owner[r] == owner[q] || !ends[r].valid) continue;
+            // r's two ends ordered by their distance from F (a tie keeps them as they are).
+            AcGePoint2d near = ends[r].first, far = ends[r].last;
+            if (nearerF(far, near)) std::swap(near, far);
+            if (F.distanceTo(near) < tolerance && L.distanceTo(far) < tolerance) redundant[r] = 1;
           }
         }
       }

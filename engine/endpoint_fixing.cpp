@@ -28,20 +28,25 @@ int FixEndPoints(GridPointArray& records) {
   try {
     PointGrid grid(records);
     grid.setQueryPoints(records);
-    GridQueryResult found;
+    std::vector<std::size_t> found;
     for (std::size_t t = 0; t < records.size(); ++t) {
       auto* own = records[t].payload.get<EndRecordData>();
       if (own && !own->m_Fixed) {
         const bool fromPoint = (*own->m_Element)->m_Type == PointType;
-        grid.QueryNear(t, m_ElementalFuzz, found);
-        for (GridPoint* g : found) {
-          auto* c = g->payload.get<EndRecordData>();
+        grid.QueryNearRecord(t, m_ElementalFuzz, found);
+        for (std::size_t k : found) {
+          GridPoint& g = records[k];
+          auto* c = g.payload.get<EndRecordData>();
           if (!c || c->m_Element == own->m_Element) continue;
           const bool toPoint = (*c->m_Element)->m_Type == PointType;
           if (fromPoint) {
             if (toPoint) c->m_Fixed = true;
-          } else if (toPoint || std::hypot(g->x - records[t].x, g->y - records[t].y) < m_SubFuzz) {
+          } else if (toPoint) {
             c->m_Fixed = true;
+          } else {
+            // Most ends found lie exactly on the query's; hypot(0, 0) is 0.
+            const double dx = g.x - records[t].x, dy = g.y - records[t].y;
+            if ((dx == 0.0 && dy == 0.0 ? 0.0 : std::hypot(dx, dy)) < m_SubFuzz) c->m_Fixed = true;
           }
         }
       }

@@ -15,7 +15,8 @@
 // wide, hashed by cell coordinates and made on the first query with that
 // radius: every record within the radius
 // is found whatever the spread of the points, and a far outlier cannot pack the
-// rest into one cell.
+// rest into one cell. A record is filed in every cell that its reach overlaps,
+// so a query reads the one cell that holds the query point.
 
 #include <cstddef>
 #include <cstdint>
@@ -209,6 +210,10 @@ class PointGrid {
   std::size_t QueryNear(const AcGePoint2d& point, double r, GridQueryResult& result);
   // Runs QueryNear for every query point; the result holds the last one's matches.
   int QueryAll(GridQueryResult& result, double r);
+  // QueryNear with record i of the points array as query point, the matches
+  // given as ascending indexes into that array: the form for the passes that
+  // query the records of their own array. Empties found first.
+  std::size_t QueryNearRecord(std::size_t i, double r, std::vector<std::size_t>& found);
 
   std::uint64_t CellsPerSide() const { return m_CellsPerSide; }
   std::uint64_t CellCount() const { return m_CellCount; }
@@ -224,32 +229,82 @@ class PointGrid {
     std::int64_t row;
     bool operator==(const CellKey&) const = default;
   };
-  // Open addressing over the occupied cells: cell key -> cell number.
+  // Open addressing over the occupied cells: cell key -> cell number, the
+  // numbers given in the order the keys are first met.
   class CellTable {
    public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Empties the table, sized for about that many cells (it grows as needed).
     void Reserve(std::size_t cells);
-    // The number of the key's cell; a new key gets `next` and added is set.
-    std::size_t FindOrAdd(const CellKey& key, std::size_t next, bool& added);
-    std::size_t Find(const CellKey& key) const;
+    // The number of the key's cell; a new key gets the next number.
+    std::size_t FindOrAdd(const CellKey& key) {
+      if (2 * (m_Size + 1) > m_Slots.size()) Grow();  // at most half full, so that probes end soon
+      const std::size_t mask = m_Slots.size() - 1;
+      for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+        Slot& slot = m_Slots[i];
+        if (slot.value == npos) {
+          slot = Slot{key, m_Size};
+          return m_Size++;
+        }
+        if (slot.key == key) return slot.value;
+      }
+    }
+    std::size_t Find(const CellKey& key) const {
+      if (m_Slots.empty()) return npos;
+      const std::size_t mask = m_Slots.size() - 1;
+      for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+        const Slot& slot = m_Slots[i];
+        if (slot.value == npos) return npos;
+        if (slot.key == key) return slot.value;
+      }
+    }
+    std::size_t size() const { return m_Size; }
 
    private:
-    std::size_t Slot(const CellKey& key) const;
-    std::vector<CellKey> m_Keys;
-    std::vector<std::size_t> m_Values;  // npos: free slot
-    std::size_t m_Mask = 0;
+    struct Slot {
+      CellKey key;
+      std::size_t value;  // npos: free
+    };
+    std::size_t Home(const CellKey& k) const {
+      std::uint64_t h = (static_cast<std::uint64_t>(k.col) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(k.row);
+      h *= 0xBF58476D1CE4E5B9ull;
+      return static_cast<std::size_t>(h >> m_Shift);
+    }
+    void Grow();
+    std::vector<Slot> m_Slots;
+    std::size_t m_Size = 0;
+    int m_Shift = 64;
+  };
+  struct RadiusEntry {
+    double x;
+    double y;
+    std::size_t record;  // index into the points array
   };
   struct RadiusIndex {
     double radius = 0.0;                 // the radius it was made for
-    double cellSize = 0.0;               // a little wider than four times that radius
+    double cellSize = 0.0;               // a little wider than sixteen times that radius
+    double inverse = 0.0;                // 1 / cellSize
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
-    std::vector<std::size_t> records;    // array indexes, by cell, in array order
+    std::vector<RadiusEntry> entries;    // by cell, within a cell in array order
+    std::vector<std::size_t> ownCell;    // record -> its cell (npos: not finite)
   };
 
   std::optional<AcGePoint2d> QueryPoint(std::size_t q) const;
-  void MakeRadiusIndex(double r);
+  // The radius index for r, made when the last one was for another radius;
+  // null when r needs the full scan (negative, undefined or vast).
+  const RadiusIndex* IndexFor(double r) {
+    if (m_Radius && m_Radius->radius == r) return &*m_Radius;
+    return MakeRadiusIndex(r);
+  }
+  const RadiusIndex* MakeRadiusIndex(double r);
   std::size_t ScanAll(const AcGePoint2d& q, double r, GridQueryResult& result) const;
+  // Appends the indexes of the records within r of q, ascending; ownCell is
+  // q's cell when q is a record of the array, else npos.
+  void NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std::size_t ownCell, double r,
+                   std::vector<std::size_t>& found) const;
+  std::size_t QueryNear(const AcGePoint2d& q, double r, GridQueryResult& result, std::size_t record);
+  static void WarnNothingFound(const AcGePoint2d& q);
 
   // Sizes the cell tables; StatusMissing for an empty array.
   int SizeCells();
