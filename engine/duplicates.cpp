@@ -147,7 +147,7 @@ std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
           const AcGePoint2d F = ends[q].first, L = ends[q].last;
           const PointDistanceLess nearerF(F);
           for (std::size_t r : found) {
-            if (owner[r] == owner[q] || !ends[r].valid) continue;
+            if (r == q || !ends[r].valid) continue;  // one record per element
             // r's two ends ordered by their distance from F (a tie keeps them as they are).
             AcGePoint2d near = ends[r].first, far = ends[r].last;
             if (nearerF(far, near)) std::swap(near, far);

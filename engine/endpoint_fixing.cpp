@@ -25,28 +25,50 @@ namespace bgi = boost::geometry::index;
 
 int FixEndPoints(GridPointArray& records) {
   if (records.size() < 2) return StatusOk;
+  // What the loop reads of a record, side by side: the matches of a query lie
+  // anywhere in the array, and reaching a match's element through its payload
+  // cost more than the query.
+  struct End {
+    double x, y;  // grid coordinates
+    ElementPosition element;
+    bool valid;   // the record has an end payload
+    bool point;   // of a point element
+    bool fixed;
+  };
+  std::vector<End> ends;
+  auto writeBack = [&] {
+    for (std::size_t i = 0; i < ends.size(); ++i)
+      if (ends[i].valid) records[i].payload.as<EndRecordData>().m_Fixed = ends[i].fixed;
+  };
   try {
     PointGrid grid(records);
-    grid.setQueryPoints(records);
+    ends.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      End& e = ends[i];
+      e.x = records[i].x;
+      e.y = records[i].y;
+      if (const auto* data = records[i].payload.get<EndRecordData>()) {
+        e = End{e.x, e.y, data->m_Element, true, (*data->m_Element)->m_Type == PointType, data->m_Fixed};
+      } else {
+        e.valid = false;
+      }
+    }
     std::vector<std::size_t> found;
     for (std::size_t t = 0; t < records.size(); ++t) {
-      auto* own = records[t].payload.get<EndRecordData>();
-      if (own && !own->m_Fixed) {
-        const bool fromPoint = (*own->m_Element)->m_Type == PointType;
+      const End& own = ends[t];
+      if (own.valid && !own.fixed) {
         grid.QueryNearRecord(t, m_ElementalFuzz, found);
         for (std::size_t k : found) {
-          GridPoint& g = records[k];
-          auto* c = g.payload.get<EndRecordData>();
-          if (!c || c->m_Element == own->m_Element) continue;
-          const bool toPoint = (*c->m_Element)->m_Type == PointType;
-          if (fromPoint) {
-            if (toPoint) c->m_Fixed = true;
-          } else if (toPoint) {
-            c->m_Fixed = true;
+          End& c = ends[k];
+          if (!c.valid || c.element == own.element) continue;
+          if (own.point) {
+            if (c.point) c.fixed = true;
+          } else if (c.point) {
+            c.fixed = true;
           } else {
             // Most ends found lie exactly on the query's; hypot(0, 0) is 0.
-            const double dx = g.x - records[t].x, dy = g.y - records[t].y;
-            if ((dx == 0.0 && dy == 0.0 ? 0.0 : std::hypot(dx, dy)) < m_SubFuzz) c->m_Fixed = true;
+            const double dx = c.x - own.x, dy = c.y - own.y;
+            if ((dx == 0.0 && dy == 0.0 ? 0.0 : std::hypot(dx, dy)) < m_SubFuzz) c.fixed = true;
           }
         }
       }
@@ -55,7 +77,11 @@ int FixEndPoints(GridPointArray& records) {
   } catch (const tnd_exception&) {
     for (GridPoint& r : records) r.payload.reset();
     throw;
+  } catch (...) {
+    writeBack();
+    throw;
   }
+  writeBack();
   RestoreGridPoints(records);
   return StatusOk;
 }
