@@ -102,6 +102,19 @@ constexpr double kLargestIndexed = 1e300;
 
 }  // namespace
 
+void PointGrid::CellTable::MakeFilter() {
+  std::size_t bits = 64;
+  int log = 6;
+  while (bits < 16 * m_Size) bits *= 2, ++log;
+  m_Filter.assign(bits / 64, 0);
+  m_FilterShift = 64 - log;
+  for (const std::uint64_t h : m_Hashes) {
+    const std::uint64_t bit = h >> m_FilterShift;
+    m_Filter[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+  }
+  m_Hashes = {};
+}
+
 void PointGrid::CellTable::Reserve(std::size_t cells) {
   std::size_t capacity = 16;
   int bits = 4;
@@ -109,14 +122,19 @@ void PointGrid::CellTable::Reserve(std::size_t cells) {
   m_Slots.assign(capacity, Slot{CellKey{0, 0}, npos});
   m_Shift = 64 - bits;
   m_Size = 0;
+  m_Filter.clear();
+  m_Hashes.clear();
 }
 
 void PointGrid::CellTable::Grow() {
   std::vector<Slot> old;
   old.swap(m_Slots);
+  std::vector<std::uint64_t> hashes;
+  hashes.swap(m_Hashes);
   const std::size_t size = m_Size;
   Reserve(std::max<std::size_t>(8, old.size()));  // twice as many slots
   m_Size = size;
+  m_Hashes.swap(hashes);
   const std::size_t mask = m_Slots.size() - 1;
   for (const Slot& slot : old) {
     if (slot.value == npos) continue;
@@ -309,17 +327,30 @@ const PointGrid::RadiusIndex* PointGrid::MakeRadiusIndex(double r) {
 
   // Counting sort of the records by cell, in array order within a cell.
   std::vector<std::size_t> counts;
-  index.ownCell.assign(n, CellTable::npos);
+  std::vector<std::size_t> cellOf(n, CellTable::npos);
   index.cells.Reserve(n / 2);
+  // The table is far larger than the caches and the records come in no
+  // spatial order, so the slot of a record a few places ahead is fetched while
+  // this one is filed.
+  constexpr std::size_t kAhead = 16;  // a power of two: the ring of keys below
+  CellKey ahead[kAhead];
+  auto keyOf = [&](std::size_t i) {
+    return CellKey{KeyCoordinate(m_Points[i].x, index.inverse), KeyCoordinate(m_Points[i].y, index.inverse)};
+  };
+  for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = keyOf(i);
   for (std::size_t i = 0; i < n; ++i) {
-    const double x = m_Points[i].x, y = m_Points[i].y;
-    if (!IsFinitePoint(AcGePoint2d(x, y))) continue;  // never within a finite radius of anything
-    const std::size_t cell =
-        index.cells.FindOrAdd(CellKey{KeyCoordinate(x, index.inverse), KeyCoordinate(y, index.inverse)});
+    const CellKey key = ahead[i % kAhead];
+    if (i + kAhead < n) {
+      ahead[i % kAhead] = keyOf(i + kAhead);
+      index.cells.Prefetch(ahead[i % kAhead]);
+    }
+    if (!IsFinitePoint(AcGePoint2d(m_Points[i].x, m_Points[i].y))) continue;  // never within r of anything
+    const std::size_t cell = index.cells.FindOrAdd(key);
     if (cell == counts.size()) counts.push_back(0);
     ++counts[cell];
-    index.ownCell[i] = cell;
+    cellOf[i] = cell;
   }
+  index.cells.MakeFilter();
   index.starts.resize(counts.size() + 1);
   index.starts[0] = 0;
   for (std::size_t c = 0; c < counts.size(); ++c) {
@@ -327,23 +358,28 @@ const PointGrid::RadiusIndex* PointGrid::MakeRadiusIndex(double r) {
     counts[c] = index.starts[c];  // from here on: the cell's next free entry
   }
   index.entries.resize(index.starts.back());
+  index.own.assign(n, {0, 0});
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t cell = index.ownCell[i];
-    if (cell != CellTable::npos) index.entries[counts[cell]++] = RadiusEntry{m_Points[i].x, m_Points[i].y, i};
+    const std::size_t cell = cellOf[i];
+    if (cell == CellTable::npos) continue;
+    index.entries[counts[cell]++] = RadiusEntry{m_Points[i].x, m_Points[i].y, i};
+    index.own[i] = {index.starts[cell], index.starts[cell + 1]};
   }
   return &index;
 }
 
-void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std::size_t ownCell, double r,
+void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std::size_t record, double r,
                             std::vector<std::size_t>& found) const {
-  auto scan = [&](std::size_t cell) {
-    const RadiusEntry* entry = index.entries.data() + index.starts[cell];
-    const RadiusEntry* const end = index.entries.data() + index.starts[cell + 1];
+  auto scan = [&](std::size_t begin, std::size_t end) {
     const std::size_t before = found.size();
-    for (; entry != end; ++entry) {
+    for (const RadiusEntry* entry = index.entries.data() + begin; entry != index.entries.data() + end; ++entry) {
       if (AcGePoint2d(entry->x, entry->y).distanceTo(q) <= r) found.push_back(entry->record);
     }
     return found.size() > before;
+  };
+  auto scanCell = [&](const CellKey& key) {
+    const std::size_t cell = index.cells.Find(key);
+    return cell != CellTable::npos && scan(index.starts[cell], index.starts[cell + 1]);
   };
   // Every record that distanceTo puts within r lies inside q +- the widened
   // radius, rounding is monotonic and so is the key, so these cells hold all
@@ -353,8 +389,8 @@ void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std:
   const std::int64_t r0 = KeyCoordinate(q.y - reach, index.inverse), r1 = KeyCoordinate(q.y + reach, index.inverse);
   if (c0 == c1 && r0 == r1) {
     // Mostly so: the cells are many radii wide.
-    const std::size_t cell = ownCell != CellTable::npos ? ownCell : index.cells.Find(CellKey{c0, r0});
-    if (cell != CellTable::npos) scan(cell);
+    if (record != CellTable::npos) scan(index.own[record].first, index.own[record].second);
+    else scanCell(CellKey{c0, r0});
     return;
   }
   if (static_cast<std::uint64_t>(c1) - static_cast<std::uint64_t>(c0) > 2 ||
@@ -372,8 +408,9 @@ void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std:
   for (std::int64_t col = c0; col <= c1; ++col) {
     for (std::int64_t row = r0; row <= r1; ++row) {
       const CellKey key{col, row};
-      const std::size_t cell = ownCell != CellTable::npos && key == own ? ownCell : index.cells.Find(key);
-      if (cell != CellTable::npos && scan(cell)) ++filled;
+      if (record != CellTable::npos && key == own ? scan(index.own[record].first, index.own[record].second)
+                                                  : scanCell(key))
+        ++filled;
     }
   }
   if (filled > 1) std::sort(found.begin(), found.end());
@@ -400,7 +437,7 @@ std::size_t PointGrid::QueryNear(const AcGePoint2d& q, double r, GridQueryResult
       // A negative or undefined radius matches nothing.
     } else if (IsFinitePoint(q) && (index = IndexFor(r)) != nullptr) {
       m_Found.clear();
-      NearRecords(*index, q, record == CellTable::npos ? CellTable::npos : index->ownCell[record], r, m_Found);
+      NearRecords(*index, q, record, r, m_Found);
       for (std::size_t i : m_Found) result.push_back(&m_Points[i]);
     } else {
       ScanAll(q, r, result);
@@ -438,7 +475,11 @@ std::size_t PointGrid::QueryNearRecord(std::size_t i, double r, std::vector<std:
   try {
     const RadiusIndex* index = r >= 0.0 && IsFinitePoint(q) ? IndexFor(r) : nullptr;
     if (index) {
-      NearRecords(*index, q, index->ownCell[i], r, found);
+      // Callers mostly query their records in order: start loading the cell of
+      // a record a few places on.
+      constexpr std::size_t kAhead = 8;
+      if (i + kAhead < index->own.size()) __builtin_prefetch(index->entries.data() + index->own[i + kAhead].first);
+      NearRecords(*index, q, i, r, found);
       if (found.empty()) WarnNothingFound(q);
       return found.size();
     }

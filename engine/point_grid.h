@@ -244,6 +244,7 @@ class PointGrid {
         Slot& slot = m_Slots[i];
         if (slot.value == npos) {
           slot = Slot{key, m_Size};
+          m_Hashes.push_back(Hash(key));
           return m_Size++;
         }
         if (slot.key == key) return slot.value;
@@ -251,29 +252,44 @@ class PointGrid {
     }
     std::size_t Find(const CellKey& key) const {
       if (m_Slots.empty()) return npos;
+      const std::uint64_t h = Hash(key);
+      if (!m_Filter.empty()) {
+        const std::uint64_t bit = h >> m_FilterShift;
+        if (!(m_Filter[bit >> 6] >> (bit & 63) & 1)) return npos;
+      }
       const std::size_t mask = m_Slots.size() - 1;
-      for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+      for (std::size_t i = static_cast<std::size_t>(h >> m_Shift);; i = (i + 1) & mask) {
         const Slot& slot = m_Slots[i];
         if (slot.value == npos) return npos;
         if (slot.key == key) return slot.value;
       }
     }
     std::size_t size() const { return m_Size; }
+    // Starts loading the key's home slot.
+    void Prefetch(const CellKey& key) const { __builtin_prefetch(m_Slots.data() + Home(key)); }
+    // Once every cell is in: a bit per hash class, sixteen a cell, that Find
+    // reads before the slots. Most cells a query asks for are empty, and the
+    // bits stay in the cache where the slots do not.
+    void MakeFilter();
 
    private:
     struct Slot {
       CellKey key;
       std::size_t value;  // npos: free
     };
-    std::size_t Home(const CellKey& k) const {
-      std::uint64_t h = (static_cast<std::uint64_t>(k.col) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(k.row);
-      h *= 0xBF58476D1CE4E5B9ull;
-      return static_cast<std::size_t>(h >> m_Shift);
+    static std::uint64_t Hash(const CellKey& k) {
+      const std::uint64_t h =
+          (static_cast<std::uint64_t>(k.col) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(k.row);
+      return h * 0xBF58476D1CE4E5B9ull;
     }
+    std::size_t Home(const CellKey& k) const { return static_cast<std::size_t>(Hash(k) >> m_Shift); }
     void Grow();
     std::vector<Slot> m_Slots;
     std::size_t m_Size = 0;
     int m_Shift = 64;
+    std::vector<std::uint64_t> m_Hashes;  // of the keys, until the filter is made
+    std::vector<std::uint64_t> m_Filter;
+    int m_FilterShift = 64;
   };
   struct RadiusEntry {
     double x;
@@ -287,7 +303,9 @@ class PointGrid {
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
     std::vector<RadiusEntry> entries;    // by cell, within a cell in array order
-    std::vector<std::size_t> ownCell;    // record -> its cell (npos: not finite)
+    // Record -> the entries of its cell, so that a query at a record reads no
+    // table first ({0, 0} for a record that is not finite).
+    std::vector<std::pair<std::size_t, std::size_t>> own;
   };
 
   std::optional<AcGePoint2d> QueryPoint(std::size_t q) const;
@@ -299,9 +317,9 @@ class PointGrid {
   }
   const RadiusIndex* MakeRadiusIndex(double r);
   std::size_t ScanAll(const AcGePoint2d& q, double r, GridQueryResult& result) const;
-  // Appends the indexes of the records within r of q, ascending; ownCell is
-  // q's cell when q is a record of the array, else npos.
-  void NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std::size_t ownCell, double r,
+  // Appends the indexes of the records within r of q, ascending; record is q's
+  // index when q is a record of the array, else npos.
+  void NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std::size_t record, double r,
                    std::vector<std::size_t>& found) const;
   std::size_t QueryNear(const AcGePoint2d& q, double r, GridQueryResult& result, std::size_t record);
   static void WarnNothingFound(const AcGePoint2d& q);
