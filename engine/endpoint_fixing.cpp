@@ -43,7 +43,18 @@ int FixEndPoints(GridPointArray& records) {
   try {
     PointGrid grid(records);
     ends.resize(records.size());
+    // The elements lie all over the heap: load the list node of the record
+    // sixteen places on and the element of the one eight places on.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < records.size(); ++i) {
+      if (i + 2 * kAhead < records.size()) {
+        if (const auto* data = records[i + 2 * kAhead].payload.get<EndRecordData>())
+          __builtin_prefetch(&*data->m_Element);
+      }
+      if (i + kAhead < records.size()) {
+        if (const auto* data = records[i + kAhead].payload.get<EndRecordData>())
+          __builtin_prefetch(&(*data->m_Element)->m_Type);
+      }
       End& e = ends[i];
       e.x = records[i].x;
       e.y = records[i].y;
@@ -58,6 +69,7 @@ int FixEndPoints(GridPointArray& records) {
       const End& own = ends[t];
       if (own.valid && !own.fixed) {
         grid.QueryNearRecord(t, m_ElementalFuzz, found);
+        for (std::size_t k : found) __builtin_prefetch(&ends[k]);  // all at once, not one after another
         for (std::size_t k : found) {
           End& c = ends[k];
           if (!c.valid || c.element == own.element) continue;
