@@ -15,8 +15,9 @@
 // wide, hashed by cell coordinates and made on the first query with that
 // radius: every record within the radius
 // is found whatever the spread of the points, and a far outlier cannot pack the
-// rest into one cell. A record is filed in every cell that its reach overlaps,
-// so a query reads the one cell that holds the query point.
+// rest into one cell. The records are filed with their coordinates in cell
+// order; cells are many radii wide, so most queries read one cell, and a query
+// at a record of the array (QueryNearRecord) looks no cell up to do so.
 
 #include <cstddef>
 #include <cstdint>
@@ -187,7 +188,8 @@ class PointGrid {
  public:
   // Translates the points, files the origin and builds the cell tables. The
   // array must stay where it is (no reallocation) while the grid lives. An
-  // empty array gives an empty grid with origin (0, 0).
+  // empty array gives an empty grid with origin (0, 0). The points must not
+  // move either once the near queries have begun: their index holds copies.
   explicit PointGrid(GridPointArray& points);
   ~PointGrid();
   PointGrid(const PointGrid&) = delete;
