@@ -91,10 +91,10 @@ std::int64_t KeyCoordinate(double v, double inverseCell) {
 
 bool IsFinitePoint(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// Radius index cells are this many radii wide: the points of a run are far
-// sparser than the radius, and a query then stays in its own cell seven times
-// in eight in each direction, so that it mostly reads one cell, and a query at
-// a record of the array (whose cell is known) looks nothing up.
+// Radius index cells are up to this many radii wide: the points of a run are
+// far sparser than the radius, and a query then stays in its own cell seven
+// times in eight in each direction, so that it mostly reads one cell, and a
+// query at a record of the array (whose cell is known) looks nothing up.
 constexpr double kCellRadii = 16.0;
 // Beyond this the radius leaves no room for the cell arithmetic; queries with
 // such a radius scan every record instead.
@@ -317,13 +317,26 @@ const PointGrid::RadiusIndex* PointGrid::MakeRadiusIndex(double r) {
   m_Radius.reset();
   RadiusIndex& index = m_Radius.emplace();
   index.radius = r;
-
-  const std::size_t n = m_Points.size();
   // The floor keeps the cell coordinates of the gridded area well inside the
   // integer range for a radius of 0.
   const double scale = std::max(std::fabs(m_Width), std::fabs(m_Height));
-  index.cellSize = std::max({kCellRadii * r * (1.0 + 1e-9), scale * 0x1p-40, std::numeric_limits<double>::min()});
+  auto cellWidth = [&](double radii) {
+    return std::max({radii * r * (1.0 + 1e-9), scale * 0x1p-40, std::numeric_limits<double>::min()});
+  };
+  // Wide cells pay where the points are sparse against the radius, as they
+  // are in a run. Where they are dense, a query would test the crowd of a
+  // wide cell: when a record's cell holds more than kCrowd records on the
+  // average, the records are filed again in cells four radii wide.
+  constexpr double kCrowd = 16.0;
+  if (FileRadiusIndex(index, cellWidth(kCellRadii)) > kCrowd && cellWidth(4.0) < index.cellSize)
+    FileRadiusIndex(index, cellWidth(4.0));
+  return &index;
+}
+
+double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
+  index.cellSize = cellSize;
   index.inverse = 1.0 / index.cellSize;
+  const std::size_t n = m_Points.size();
 
   // Counting sort of the records by cell, in array order within a cell.
   std::vector<std::size_t> counts;
@@ -365,7 +378,13 @@ const PointGrid::RadiusIndex* PointGrid::MakeRadiusIndex(double r) {
     index.entries[counts[cell]++] = RadiusEntry{m_Points[i].x, m_Points[i].y, i};
     index.own[i] = {index.starts[cell], index.starts[cell + 1]};
   }
-  return &index;
+  // The mean number of records in a record's cell.
+  double crowd = 0.0;
+  for (std::size_t c = 0; c + 1 < index.starts.size(); ++c) {
+    const auto k = static_cast<double>(index.starts[c + 1] - index.starts[c]);
+    crowd += k * k;
+  }
+  return index.entries.empty() ? 0.0 : crowd / static_cast<double>(index.entries.size());
 }
 
 void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std::size_t record, double r,

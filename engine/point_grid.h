@@ -300,7 +300,7 @@ class PointGrid {
   };
   struct RadiusIndex {
     double radius = 0.0;                 // the radius it was made for
-    double cellSize = 0.0;               // a little wider than sixteen times that radius
+    double cellSize = 0.0;               // a little wider than 16 (or, for dense points, 4) radii
     double inverse = 0.0;                // 1 / cellSize
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
@@ -318,6 +318,9 @@ class PointGrid {
     return MakeRadiusIndex(r);
   }
   const RadiusIndex* MakeRadiusIndex(double r);
+  // Files every finite record into cells of that size; the mean number of
+  // records in a record's cell.
+  double FileRadiusIndex(RadiusIndex& index, double cellSize) const;
   std::size_t ScanAll(const AcGePoint2d& q, double r, GridQueryResult& result) const;
   // Appends the indexes of the records within r of q, ascending; record is q's
   // index when q is a record of the array, else npos.
