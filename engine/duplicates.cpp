@@ -106,24 +106,14 @@ std::int64_t ProcessClosedElements(ElementList& closed) {
 }
 
 std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
-  // Per non-point element: its mid point as a record, and its two ends (when
-  // it has them), taken once here rather than at every match.
-  struct Ends {
-    AcGePoint2d first, last;
-    bool valid;
-  };
   GridPointArray records;
   std::vector<ElementPosition> owner;
-  std::vector<Ends> ends;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if ((*it)->m_Type == PointType) continue;
     AcGePoint2d mid;
     (*it)->GetMidPoint(mid);
     records.push_back(GridPoint{mid.x, mid.y, {}});
     owner.push_back(it);
-    Ends e{};
-    e.valid = (*it)->GetEndPoints(e.first, e.last) == StatusOk;
-    ends.push_back(e);
   }
   if (records.empty()) return 0;
 
@@ -141,15 +131,15 @@ std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
     grid.setQueryPoints(records);
     std::vector<std::size_t> found;
     for (std::size_t q = 0; q < records.size(); ++q) {
+      AcGePoint2d F, L;
       if (!redundant[q]) {
         grid.QueryNearRecord(q, tolerance, found);
-        if (ends[q].valid) {
-          const AcGePoint2d F = ends[q].first, L = ends[q].last;
+        if ((*owner[q])->GetEndPoints(F, L) == StatusOk) {
           const PointDistanceLess nearerF(F);
           for (std::size_t r : found) {
-            if (r == q || !ends[r].valid) continue;  // one record per element
+            AcGePoint2d near, far;
+            if (r == q || (*owner[r])->GetEndPoints(near, far) != StatusOk) continue;  // one record per element
             // r's two ends ordered by their distance from F (a tie keeps them as they are).
-            AcGePoint2d near = ends[r].first, far = ends[r].last;
             if (nearerF(far, near)) std::swap(near, far);
             if (F.distanceTo(near) < tolerance && L.distanceTo(far) < tolerance) redundant[r] = 1;
           }

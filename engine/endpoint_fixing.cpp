@@ -29,12 +29,16 @@ int FixEndPoints(GridPointArray& records) {
   // anywhere in the array, and reaching a match's element through its payload
   // cost more than the query.
   struct End {
-    double x, y;  // grid coordinates
     ElementPosition element;
-    bool valid;   // the record has an end payload
-    bool point;   // of a point element
+    bool valid;  // the record has an end payload
+    bool point;  // of a point element
     bool fixed;
   };
+  // Every match lies within m_ElementalFuzz by distanceTo, and hypot differs
+  // from that by a few units in the last place: when m_SubFuzz is clearly the
+  // larger (it is ten times larger or more as the tolerances are set), every
+  // match passes the m_SubFuzz test and no distance need be taken.
+  const bool allNear = m_SubFuzz > m_ElementalFuzz * (1.0 + 1e-9);
   std::vector<End> ends;
   auto writeBack = [&] {
     for (std::size_t i = 0; i < ends.size(); ++i)
@@ -55,14 +59,10 @@ int FixEndPoints(GridPointArray& records) {
         if (const auto* data = records[i + kAhead].payload.get<EndRecordData>())
           __builtin_prefetch(&(*data->m_Element)->m_Type);
       }
-      End& e = ends[i];
-      e.x = records[i].x;
-      e.y = records[i].y;
-      if (const auto* data = records[i].payload.get<EndRecordData>()) {
-        e = End{e.x, e.y, data->m_Element, true, (*data->m_Element)->m_Type == PointType, data->m_Fixed};
-      } else {
-        e.valid = false;
-      }
+      if (const auto* data = records[i].payload.get<EndRecordData>())
+        ends[i] = End{data->m_Element, true, (*data->m_Element)->m_Type == PointType, data->m_Fixed};
+      else
+        ends[i].valid = false;
     }
     std::vector<std::size_t> found;
     for (std::size_t t = 0; t < records.size(); ++t) {
@@ -75,12 +75,10 @@ int FixEndPoints(GridPointArray& records) {
           if (!c.valid || c.element == own.element) continue;
           if (own.point) {
             if (c.point) c.fixed = true;
-          } else if (c.point) {
+          } else if (c.point || allNear) {
             c.fixed = true;
-          } else {
-            // Most ends found lie exactly on the query's; hypot(0, 0) is 0.
-            const double dx = c.x - own.x, dy = c.y - own.y;
-            if ((dx == 0.0 && dy == 0.0 ? 0.0 : std::hypot(dx, dy)) < m_SubFuzz) c.fixed = true;
+          } else if (std::hypot(records[k].x - records[t].x, records[k].y - records[t].y) < m_SubFuzz) {
+            c.fixed = true;
           }
         }
       }

@@ -102,19 +102,6 @@ constexpr double kLargestIndexed = 1e300;
 
 }  // namespace
 
-void PointGrid::CellTable::MakeFilter() {
-  std::size_t bits = 64;
-  int log = 6;
-  while (bits < 16 * m_Size) bits *= 2, ++log;
-  m_Filter.assign(bits / 64, 0);
-  m_FilterShift = 64 - log;
-  for (const std::uint64_t h : m_Hashes) {
-    const std::uint64_t bit = h >> m_FilterShift;
-    m_Filter[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-  }
-  m_Hashes = {};
-}
-
 void PointGrid::CellTable::Reserve(std::size_t cells) {
   std::size_t capacity = 16;
   int bits = 4;
@@ -123,18 +110,14 @@ void PointGrid::CellTable::Reserve(std::size_t cells) {
   m_Shift = 64 - bits;
   m_Size = 0;
   m_Filter.clear();
-  m_Hashes.clear();
 }
 
 void PointGrid::CellTable::Grow() {
   std::vector<Slot> old;
   old.swap(m_Slots);
-  std::vector<std::uint64_t> hashes;
-  hashes.swap(m_Hashes);
   const std::size_t size = m_Size;
   Reserve(std::max<std::size_t>(8, old.size()));  // twice as many slots
   m_Size = size;
-  m_Hashes.swap(hashes);
   const std::size_t mask = m_Slots.size() - 1;
   for (const Slot& slot : old) {
     if (slot.value == npos) continue;
@@ -313,7 +296,9 @@ int PointGrid::QueryRing(std::uint64_t d, std::uint64_t c, std::size_t q, GridQu
 }
 
 const PointGrid::RadiusIndex* PointGrid::MakeRadiusIndex(double r) {
-  if (!(r >= 0.0) || !(r <= kLargestIndexed)) return nullptr;
+  // The cell numbers of the records are 32 bits wide; an array too large for
+  // them (it would fill the memory many times over) is scanned.
+  if (!(r >= 0.0) || !(r <= kLargestIndexed) || m_Points.size() >= RadiusIndex::kNoCell) return nullptr;
   m_Radius.reset();
   RadiusIndex& index = m_Radius.emplace();
   index.radius = r;
@@ -340,8 +325,9 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
 
   // Counting sort of the records by cell, in array order within a cell.
   std::vector<std::size_t> counts;
-  std::vector<std::size_t> cellOf(n, CellTable::npos);
-  index.cells.Reserve(n / 2);
+  std::vector<std::uint32_t>& cellOf = index.cellOf;
+  cellOf.assign(n, RadiusIndex::kNoCell);
+  index.cells.Reserve(n / 4);
   // The table is far larger than the caches and the records come in no
   // spatial order, so the slot of a record a few places ahead is fetched while
   // this one is filed.
@@ -361,9 +347,8 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
     const std::size_t cell = index.cells.FindOrAdd(key);
     if (cell == counts.size()) counts.push_back(0);
     ++counts[cell];
-    cellOf[i] = cell;
+    cellOf[i] = static_cast<std::uint32_t>(cell);
   }
-  index.cells.MakeFilter();
   index.starts.resize(counts.size() + 1);
   index.starts[0] = 0;
   for (std::size_t c = 0; c < counts.size(); ++c) {
@@ -371,13 +356,14 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
     counts[c] = index.starts[c];  // from here on: the cell's next free entry
   }
   index.entries.resize(index.starts.back());
-  index.own.assign(n, {0, 0});
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t cell = cellOf[i];
-    if (cell == CellTable::npos) continue;
-    index.entries[counts[cell]++] = RadiusEntry{m_Points[i].x, m_Points[i].y, i};
-    index.own[i] = {index.starts[cell], index.starts[cell + 1]};
+    const std::uint32_t cell = cellOf[i];
+    if (cell != RadiusIndex::kNoCell) index.entries[counts[cell]++] = RadiusEntry{m_Points[i].x, m_Points[i].y, i};
   }
+  index.cells.MakeFilter([&](std::size_t c) {
+    const RadiusEntry& first = index.entries[index.starts[c]];  // any record of the cell gives its key
+    return CellKey{KeyCoordinate(first.x, index.inverse), KeyCoordinate(first.y, index.inverse)};
+  });
   // The mean number of records in a record's cell.
   double crowd = 0.0;
   for (std::size_t c = 0; c + 1 < index.starts.size(); ++c) {
@@ -396,9 +382,10 @@ void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std:
     }
     return found.size() > before;
   };
-  auto scanCell = [&](const CellKey& key) {
+  auto scanCell = [&](std::size_t cell) { return scan(index.starts[cell], index.starts[cell + 1]); };
+  auto findCell = [&](const CellKey& key) {
     const std::size_t cell = index.cells.Find(key);
-    return cell != CellTable::npos && scan(index.starts[cell], index.starts[cell + 1]);
+    return cell != CellTable::npos && scanCell(cell);
   };
   // Every record that distanceTo puts within r lies inside q +- the widened
   // radius, rounding is monotonic and so is the key, so these cells hold all
@@ -408,8 +395,8 @@ void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std:
   const std::int64_t r0 = KeyCoordinate(q.y - reach, index.inverse), r1 = KeyCoordinate(q.y + reach, index.inverse);
   if (c0 == c1 && r0 == r1) {
     // Mostly so: the cells are many radii wide.
-    if (record != CellTable::npos) scan(index.own[record].first, index.own[record].second);
-    else scanCell(CellKey{c0, r0});
+    if (record != CellTable::npos) scanCell(index.cellOf[record]);
+    else findCell(CellKey{c0, r0});
     return;
   }
   if (static_cast<std::uint64_t>(c1) - static_cast<std::uint64_t>(c0) > 2 ||
@@ -427,9 +414,7 @@ void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std:
   for (std::int64_t col = c0; col <= c1; ++col) {
     for (std::int64_t row = r0; row <= r1; ++row) {
       const CellKey key{col, row};
-      if (record != CellTable::npos && key == own ? scan(index.own[record].first, index.own[record].second)
-                                                  : scanCell(key))
-        ++filled;
+      if (record != CellTable::npos && key == own ? scanCell(index.cellOf[record]) : findCell(key)) ++filled;
     }
   }
   if (filled > 1) std::sort(found.begin(), found.end());
@@ -497,7 +482,8 @@ std::size_t PointGrid::QueryNearRecord(std::size_t i, double r, std::vector<std:
       // Callers mostly query their records in order: start loading the cell of
       // a record a few places on.
       constexpr std::size_t kAhead = 8;
-      if (i + kAhead < index->own.size()) __builtin_prefetch(index->entries.data() + index->own[i + kAhead].first);
+      if (i + kAhead < index->cellOf.size() && index->cellOf[i + kAhead] != RadiusIndex::kNoCell)
+        __builtin_prefetch(index->entries.data() + index->starts[index->cellOf[i + kAhead]]);
       NearRecords(*index, q, i, r, found);
       if (found.empty()) WarnNothingFound(q);
       return found.size();

@@ -240,13 +240,12 @@ class PointGrid {
     void Reserve(std::size_t cells);
     // The number of the key's cell; a new key gets the next number.
     std::size_t FindOrAdd(const CellKey& key) {
-      if (2 * (m_Size + 1) > m_Slots.size()) Grow();  // at most half full, so that probes end soon
+      if (4 * (m_Size + 1) > 3 * m_Slots.size()) Grow();  // at most three quarters full
       const std::size_t mask = m_Slots.size() - 1;
       for (std::size_t i = Home(key);; i = (i + 1) & mask) {
         Slot& slot = m_Slots[i];
         if (slot.value == npos) {
           slot = Slot{key, m_Size};
-          m_Hashes.push_back(Hash(key));
           return m_Size++;
         }
         if (slot.key == key) return slot.value;
@@ -271,8 +270,20 @@ class PointGrid {
     void Prefetch(const CellKey& key) const { __builtin_prefetch(m_Slots.data() + Home(key)); }
     // Once every cell is in: a bit per hash class, sixteen a cell, that Find
     // reads before the slots. Most cells a query asks for are empty, and the
-    // bits stay in the cache where the slots do not.
-    void MakeFilter();
+    // bits stay in the cache where the slots do not. keyOf(c) gives the key of
+    // cell c.
+    template <class KeyOf>
+    void MakeFilter(KeyOf&& keyOf) {
+      std::size_t bits = 64;
+      int log = 6;
+      while (bits < 16 * m_Size) bits *= 2, ++log;
+      m_Filter.assign(bits / 64, 0);
+      m_FilterShift = 64 - log;
+      for (std::size_t c = 0; c < m_Size; ++c) {
+        const std::uint64_t bit = Hash(keyOf(c)) >> m_FilterShift;
+        m_Filter[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+      }
+    }
 
    private:
     struct Slot {
@@ -289,7 +300,6 @@ class PointGrid {
     std::vector<Slot> m_Slots;
     std::size_t m_Size = 0;
     int m_Shift = 64;
-    std::vector<std::uint64_t> m_Hashes;  // of the keys, until the filter is made
     std::vector<std::uint64_t> m_Filter;
     int m_FilterShift = 64;
   };
@@ -305,9 +315,10 @@ class PointGrid {
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
     std::vector<RadiusEntry> entries;    // by cell, within a cell in array order
-    // Record -> the entries of its cell, so that a query at a record reads no
-    // table first ({0, 0} for a record that is not finite).
-    std::vector<std::pair<std::size_t, std::size_t>> own;
+    // Record -> its cell, so that a query at a record reads no table first
+    // (kNoCell for a record that is not finite).
+    static constexpr std::uint32_t kNoCell = UINT32_MAX;
+    std::vector<std::uint32_t> cellOf;
   };
 
   std::optional<AcGePoint2d> QueryPoint(std::size_t q) const;
