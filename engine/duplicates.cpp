@@ -129,21 +129,19 @@ std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
   try {
     PointGrid grid(records);
     grid.setQueryPoints(records);
-    GridQueryResult found;
-    std::deque<AcGePoint2d> own, other;
+    std::vector<std::size_t> found;
     for (std::size_t q = 0; q < records.size(); ++q) {
+      AcGePoint2d F, L;
       if (!redundant[q]) {
-        grid.QueryNear(q, tolerance, found);
-        (*owner[q])->GetEndPoints(own);
-        if (own.size() >= 2) {
-          const AcGePoint2d F = own.front(), L = own.back();
-          for (GridPoint* g : found) {
-            const std::size_t r = static_cast<std::size_t>(g - records.data());
-            if (owner[r] == owner[q]) continue;
-            (*owner[r])->GetEndPoints(other);
-            if (other.size() < 2) continue;
-            std::sort(other.begin(), other.end(), PointDistanceLess(F));
-            if (F.distanceTo(other.front()) < tolerance && L.distanceTo(other.back()) < tolerance) redundant[r] = 1;
+        grid.QueryNearRecord(q, tolerance, found);
+        if ((*owner[q])->GetEndPoints(F, L) == StatusOk) {
+          const PointDistanceLess nearerF(F);
+          for (std::size_t r : found) {
+            AcGePoint2d near, far;
+            if (r == q || (*owner[r])->GetEndPoints(near, far) != StatusOk) continue;  // one record per element
+            // r's two ends ordered by their distance from F (a tie keeps them as they are).
+            if (nearerF(far, near)) std::swap(near, far);
+            if (F.distanceTo(near) < tolerance && L.distanceTo(far) < tolerance) redundant[r] = 1;
           }
         }
       }

@@ -26,23 +26,60 @@ namespace bgi = boost::geometry::index;
 
 int FixEndPoints(GridPointArray& records) {
   if (records.size() < 2) return StatusOk;
+  // What the loop reads of a record, side by side: the matches of a query lie
+  // anywhere in the array, and reaching a match's element through its payload
+  // cost more than the query.
+  struct End {
+    ElementPosition element;
+    bool valid;  // the record has an end payload
+    bool point;  // of a point element
+    bool fixed;
+  };
+  // Every match lies within m_ElementalFuzz by distanceTo, and hypot differs
+  // from that by a few units in the last place: when m_SubFuzz is clearly the
+  // larger (it is ten times larger or more as the tolerances are set), every
+  // match passes the m_SubFuzz test and no distance need be taken.
+  const bool allNear = m_SubFuzz > m_ElementalFuzz * (1.0 + 1e-9);
+  std::vector<End> ends;
+  auto writeBack = [&] {
+    for (std::size_t i = 0; i < ends.size(); ++i)
+      if (ends[i].valid) records[i].payload.as<EndRecordData>().m_Fixed = ends[i].fixed;
+  };
   try {
     PointGrid grid(records);
-    grid.setQueryPoints(records);
-    GridQueryResult found;
+    ends.resize(records.size());
+    // The elements lie all over the heap: load the list node of the record
+    // sixteen places on and the element of the one eight places on.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (i + 2 * kAhead < records.size()) {
+        if (const auto* data = records[i + 2 * kAhead].payload.get<EndRecordData>())
+          __builtin_prefetch(&*data->m_Element);
+      }
+      if (i + kAhead < records.size()) {
+        if (const auto* data = records[i + kAhead].payload.get<EndRecordData>())
+          __builtin_prefetch(&(*data->m_Element)->m_Type);
+      }
+      if (const auto* data = records[i].payload.get<EndRecordData>())
+        ends[i] = End{data->m_Element, true, (*data->m_Element)->m_Type == PointType, data->m_Fixed};
+      else
+        ends[i].valid = false;
+    }
+    std::vector<std::size_t> found;
     for (std::size_t t = 0; t < records.size(); ++t) {
-      auto* own = records[t].payload.get<EndRecordData>();
-      if (own && !own->m_Fixed) {
-        const bool fromPoint = (*own->m_Element)->m_Type == PointType;
-        grid.QueryNear(t, m_ElementalFuzz, found);
-        for (GridPoint* g : found) {
-          auto* c = g->payload.get<EndRecordData>();
-          if (!c || c->m_Element == own->m_Element) continue;
-          const bool toPoint = (*c->m_Element)->m_Type == PointType;
-          if (fromPoint) {
-            if (toPoint) c->m_Fixed = true;
-          } else if (toPoint || std::hypot(g->x - records[t].x, g->y - records[t].y) < m_SubFuzz) {
-            c->m_Fixed = true;
+      const End& own = ends[t];
+      if (own.valid && !own.fixed) {
+        grid.QueryNearRecord(t, m_ElementalFuzz, found);
+        for (std::size_t k : found) __builtin_prefetch(&ends[k]);  // all at once, not one after another
+        for (std::size_t k : found) {
+          End& c = ends[k];
+          if (!c.valid || c.element == own.element) continue;
+          if (own.point) {
+            if (c.point) c.fixed = true;
+          } else if (c.point || allNear) {
+            c.fixed = true;
+          } else if (std::hypot(records[k].x - records[t].x, records[k].y - records[t].y) < m_SubFuzz) {
+            c.fixed = true;
           }
         }
       }
@@ -51,7 +88,11 @@ int FixEndPoints(GridPointArray& records) {
   } catch (const tnd_exception&) {
     for (GridPoint& r : records) r.payload.reset();
     throw;
+  } catch (...) {
+    writeBack();
+    throw;
   }
+  writeBack();
   RestoreGridPoints(records);
   return StatusOk;
 }

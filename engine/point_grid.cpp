@@ -77,55 +77,53 @@ std::uint64_t FloorSqrt(std::uint64_t n) {
 }
 
 // Cell coordinates of the radius index are clamped far outside any drawing so
-// that the integer conversion is defined; clamping keeps the key monotonic.
+// that the integer conversion is defined; clamping keeps the key monotonic, and
+// the key only has to be monotonic and the same for filing and querying.
 constexpr double kKeyLimit = 0x1p62;
 
-std::int64_t KeyCoordinate(double v, double cellSize) {
-  const double f = std::floor(v / cellSize);
-  return static_cast<std::int64_t>(std::clamp(f, -kKeyLimit, kKeyLimit));
+std::int64_t KeyCoordinate(double v, double inverseCell) {
+  // floor by truncation and a step down for negative fractions: std::floor is
+  // a dozen instructions here, and this runs several times a record.
+  const double f = std::clamp(v * inverseCell, -kKeyLimit, kKeyLimit);
+  const auto t = static_cast<std::int64_t>(f);
+  return t - (static_cast<double>(t) > f ? 1 : 0);
 }
 
 bool IsFinitePoint(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-}  // namespace
+// Radius index cells are up to this many radii wide: the points of a run are
+// far sparser than the radius, and a query then stays in its own cell seven
+// times in eight in each direction, so that it mostly reads one cell, and a
+// query at a record of the array (whose cell is known) looks nothing up.
+constexpr double kCellRadii = 16.0;
+// Beyond this the radius leaves no room for the cell arithmetic; queries with
+// such a radius scan every record instead.
+constexpr double kLargestIndexed = 1e300;
 
-std::size_t PointGrid::CellTable::Slot(const CellKey& k) const {
-  std::uint64_t h = static_cast<std::uint64_t>(k.col) * 0x9E3779B97F4A7C15ull;
-  h ^= static_cast<std::uint64_t>(k.row) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-  h ^= h >> 31;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 29;
-  return static_cast<std::size_t>(h) & m_Mask;
-}
+}  // namespace
 
 void PointGrid::CellTable::Reserve(std::size_t cells) {
   std::size_t capacity = 16;
-  while (capacity < 2 * cells) capacity *= 2;
-  m_Keys.assign(capacity, CellKey{0, 0});
-  m_Values.assign(capacity, npos);
-  m_Mask = capacity - 1;
+  int bits = 4;
+  while (capacity < 2 * cells) capacity *= 2, ++bits;
+  m_Slots.assign(capacity, Slot{CellKey{0, 0}, npos});
+  m_Shift = 64 - bits;
+  m_Size = 0;
+  m_Filter.clear();
 }
 
-std::size_t PointGrid::CellTable::FindOrAdd(const CellKey& key, std::size_t next, bool& added) {
-  for (std::size_t i = Slot(key);; i = (i + 1) & m_Mask) {
-    if (m_Values[i] == npos) {
-      m_Keys[i] = key;
-      m_Values[i] = next;
-      added = true;
-      return next;
-    }
-    if (m_Keys[i] == key) {
-      added = false;
-      return m_Values[i];
-    }
-  }
-}
-
-std::size_t PointGrid::CellTable::Find(const CellKey& key) const {
-  if (m_Values.empty()) return npos;
-  for (std::size_t i = Slot(key);; i = (i + 1) & m_Mask) {
-    if (m_Values[i] == npos) return npos;
-    if (m_Keys[i] == key) return m_Values[i];
+void PointGrid::CellTable::Grow() {
+  std::vector<Slot> old;
+  old.swap(m_Slots);
+  const std::size_t size = m_Size;
+  Reserve(std::max<std::size_t>(8, old.size()));  // twice as many slots
+  m_Size = size;
+  const std::size_t mask = m_Slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.value == npos) continue;
+    std::size_t i = Home(slot.key);
+    while (m_Slots[i].value != npos) i = (i + 1) & mask;
+    m_Slots[i] = slot;
   }
 }
 
@@ -140,14 +138,19 @@ PointGrid::PointGrid(GridPointArray& points) : m_Points(points) {
     // carry the origin, and with it every other point, off to infinity.
     constexpr double inf = std::numeric_limits<double>::infinity();
     double minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+    bool nonFinite = false;
     for (const GridPoint& p : points) {
       if (std::isfinite(p.x)) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
+      } else {
+        nonFinite = true;
       }
       if (std::isfinite(p.y)) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
+      } else {
+        nonFinite = true;
       }
     }
     if (minX > maxX) minX = maxX = 0.0;
@@ -156,11 +159,18 @@ PointGrid::PointGrid(GridPointArray& points) : m_Points(points) {
     const double margin = m_GridMargin;
     m_Origin.set(minX - margin, minY - margin);
     GridOriginMap.Set(GetCurrentThreadId(), m_Origin);
-    TraceNonFinite(points);
-    TranslatePoints(points, m_Origin);
+    if (nonFinite) TraceNonFinite(points);
+    // TranslatePoints, noting whether the move left a coordinate non-finite
+    // (a huge spread can overflow), so that the second trace pass is rare too.
+    nonFinite = false;
+    for (GridPoint& p : points) {
+      p.x -= m_Origin.x;
+      p.y -= m_Origin.y;
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) nonFinite = true;
+    }
     m_Width = (maxX - m_Origin.x) + margin;
     m_Height = (maxY - m_Origin.y) + margin;
-    TraceNonFinite(points);
+    if (nonFinite) TraceNonFinite(points);
     SizeCells();
   } catch (...) {
     ShowWarningBox(L"Error #PO01");
@@ -285,41 +295,129 @@ int PointGrid::QueryRing(std::uint64_t d, std::uint64_t c, std::size_t q, GridQu
   return StatusOk;
 }
 
-void PointGrid::MakeRadiusIndex(double r) {
-  RadiusIndex index;
+const PointGrid::RadiusIndex* PointGrid::MakeRadiusIndex(double r) {
+  // The cell numbers of the records are 32 bits wide; an array too large for
+  // them (it would fill the memory many times over) is scanned.
+  if (!(r >= 0.0) || !(r <= kLargestIndexed) || m_Points.size() >= RadiusIndex::kNoCell) return nullptr;
+  m_Radius.reset();
+  RadiusIndex& index = m_Radius.emplace();
   index.radius = r;
-  // A cell four times as wide as the (slightly widened) radius: a query spans
-  // at most two cells a side and mostly one (2.25 look-ups on average, against
-  // four with cells twice the radius), and the points of a run are far sparser
-  // than the radius. The floor keeps the cell coordinates of the gridded area
-  // well inside the integer range for a radius of 0.
+  // The floor keeps the cell coordinates of the gridded area well inside the
+  // integer range for a radius of 0.
   const double scale = std::max(std::fabs(m_Width), std::fabs(m_Height));
-  index.cellSize = std::max({4.0 * r * (1.0 + 1e-9), scale * 0x1p-40, std::numeric_limits<double>::min()});
+  auto cellWidth = [&](double radii) {
+    return std::max({radii * r * (1.0 + 1e-9), scale * 0x1p-40, std::numeric_limits<double>::min()});
+  };
+  // Wide cells pay where the points are sparse against the radius, as they
+  // are in a run. Where they are dense, a query would test the crowd of a
+  // wide cell: when a record's cell holds more than kCrowd records on the
+  // average, the records are filed again in cells four radii wide.
+  constexpr double kCrowd = 16.0;
+  if (FileRadiusIndex(index, cellWidth(kCellRadii)) > kCrowd && cellWidth(4.0) < index.cellSize)
+    FileRadiusIndex(index, cellWidth(4.0));
+  return &index;
+}
 
-  constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
+  index.cellSize = cellSize;
+  index.inverse = 1.0 / index.cellSize;
   const std::size_t n = m_Points.size();
-  std::vector<std::size_t> cellOf(n, none);
+
+  // Counting sort of the records by cell, in array order within a cell.
   std::vector<std::size_t> counts;
-  index.cells.Reserve(n);
+  std::vector<std::uint32_t>& cellOf = index.cellOf;
+  cellOf.assign(n, RadiusIndex::kNoCell);
+  index.cells.Reserve(n / 4);
+  // The table is far larger than the caches and the records come in no
+  // spatial order, so the slot of a record a few places ahead is fetched while
+  // this one is filed.
+  constexpr std::size_t kAhead = 16;  // a power of two: the ring of keys below
+  CellKey ahead[kAhead];
+  auto keyOf = [&](std::size_t i) {
+    return CellKey{KeyCoordinate(m_Points[i].x, index.inverse), KeyCoordinate(m_Points[i].y, index.inverse)};
+  };
+  for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = keyOf(i);
   for (std::size_t i = 0; i < n; ++i) {
-    const AcGePoint2d p(m_Points[i].x, m_Points[i].y);
-    if (!IsFinitePoint(p)) continue;  // never within a finite radius of anything
-    const CellKey key{KeyCoordinate(p.x, index.cellSize), KeyCoordinate(p.y, index.cellSize)};
-    bool added = false;
-    const std::size_t cell = index.cells.FindOrAdd(key, counts.size(), added);
-    if (added) counts.push_back(0);
-    cellOf[i] = cell;
+    const CellKey key = ahead[i % kAhead];
+    if (i + kAhead < n) {
+      ahead[i % kAhead] = keyOf(i + kAhead);
+      index.cells.Prefetch(ahead[i % kAhead]);
+    }
+    if (!IsFinitePoint(AcGePoint2d(m_Points[i].x, m_Points[i].y))) continue;  // never within r of anything
+    const std::size_t cell = index.cells.FindOrAdd(key);
+    if (cell == counts.size()) counts.push_back(0);
     ++counts[cell];
+    cellOf[i] = static_cast<std::uint32_t>(cell);
   }
-  index.starts.assign(counts.size() + 1, 0);
-  for (std::size_t c = 0; c < counts.size(); ++c) index.starts[c + 1] = index.starts[c] + counts[c];
-  index.records.assign(index.starts.back(), 0);
-  std::fill(counts.begin(), counts.end(), 0);
+  index.starts.resize(counts.size() + 1);
+  index.starts[0] = 0;
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    index.starts[c + 1] = index.starts[c] + counts[c];
+    counts[c] = index.starts[c];  // from here on: the cell's next free entry
+  }
+  index.entries.resize(index.starts.back());
   for (std::size_t i = 0; i < n; ++i) {
-    if (cellOf[i] == none) continue;
-    index.records[index.starts[cellOf[i]] + counts[cellOf[i]]++] = i;
+    const std::uint32_t cell = cellOf[i];
+    if (cell != RadiusIndex::kNoCell) index.entries[counts[cell]++] = RadiusEntry{m_Points[i].x, m_Points[i].y, i};
   }
-  m_Radius = std::move(index);
+  index.cells.MakeFilter([&](std::size_t c) {
+    const RadiusEntry& first = index.entries[index.starts[c]];  // any record of the cell gives its key
+    return CellKey{KeyCoordinate(first.x, index.inverse), KeyCoordinate(first.y, index.inverse)};
+  });
+  // The mean number of records in a record's cell.
+  double crowd = 0.0;
+  for (std::size_t c = 0; c + 1 < index.starts.size(); ++c) {
+    const auto k = static_cast<double>(index.starts[c + 1] - index.starts[c]);
+    crowd += k * k;
+  }
+  return index.entries.empty() ? 0.0 : crowd / static_cast<double>(index.entries.size());
+}
+
+void PointGrid::NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std::size_t record, double r,
+                            std::vector<std::size_t>& found) const {
+  auto scan = [&](std::size_t begin, std::size_t end) {
+    const std::size_t before = found.size();
+    for (const RadiusEntry* entry = index.entries.data() + begin; entry != index.entries.data() + end; ++entry) {
+      if (AcGePoint2d(entry->x, entry->y).distanceTo(q) <= r) found.push_back(entry->record);
+    }
+    return found.size() > before;
+  };
+  auto scanCell = [&](std::size_t cell) { return scan(index.starts[cell], index.starts[cell + 1]); };
+  auto findCell = [&](const CellKey& key) {
+    const std::size_t cell = index.cells.Find(key);
+    return cell != CellTable::npos && scanCell(cell);
+  };
+  // Every record that distanceTo puts within r lies inside q +- the widened
+  // radius, rounding is monotonic and so is the key, so these cells hold all
+  // of them.
+  const double reach = r * (1.0 + 1e-9);
+  const std::int64_t c0 = KeyCoordinate(q.x - reach, index.inverse), c1 = KeyCoordinate(q.x + reach, index.inverse);
+  const std::int64_t r0 = KeyCoordinate(q.y - reach, index.inverse), r1 = KeyCoordinate(q.y + reach, index.inverse);
+  if (c0 == c1 && r0 == r1) {
+    // Mostly so: the cells are many radii wide.
+    if (record != CellTable::npos) scanCell(index.cellOf[record]);
+    else findCell(CellKey{c0, r0});
+    return;
+  }
+  if (static_cast<std::uint64_t>(c1) - static_cast<std::uint64_t>(c0) > 2 ||
+      static_cast<std::uint64_t>(r1) - static_cast<std::uint64_t>(r0) > 2) {
+    // A query point so far beyond the records that one unit in its last place
+    // spans cells: scan them all rather than the cells.
+    for (std::size_t i = 0; i < m_Points.size(); ++i) {
+      if (AcGePoint2d(m_Points[i].x, m_Points[i].y).distanceTo(q) <= r) found.push_back(i);
+    }
+    return;
+  }
+  const CellKey own{c0 == c1 ? c0 : KeyCoordinate(q.x, index.inverse),
+                    r0 == r1 ? r0 : KeyCoordinate(q.y, index.inverse)};
+  int filled = 0;
+  for (std::int64_t col = c0; col <= c1; ++col) {
+    for (std::int64_t row = r0; row <= r1; ++row) {
+      const CellKey key{col, row};
+      if (record != CellTable::npos && key == own ? scanCell(index.cellOf[record]) : findCell(key)) ++filled;
+    }
+  }
+  if (filled > 1) std::sort(found.begin(), found.end());
 }
 
 std::size_t PointGrid::ScanAll(const AcGePoint2d& q, double r, GridQueryResult& result) const {
@@ -329,49 +427,34 @@ std::size_t PointGrid::ScanAll(const AcGePoint2d& q, double r, GridQueryResult& 
   return result.size();
 }
 
-std::size_t PointGrid::QueryNear(const AcGePoint2d& q, double r, GridQueryResult& result) {
+void PointGrid::WarnNothingFound(const AcGePoint2d& q) {
+  char text[160];
+  std::snprintf(text, sizeof text, "ERROR: querying out in rings found no points at all. Point: (%f, %f).", q.x, q.y);
+  ShowWarningBox(std::wstring(text, text + std::char_traits<char>::length(text)));
+}
+
+std::size_t PointGrid::QueryNear(const AcGePoint2d& q, double r, GridQueryResult& result, std::size_t record) {
   result.clear();
   try {
+    const RadiusIndex* index = nullptr;
     if (!(r >= 0.0)) {
       // A negative or undefined radius matches nothing.
-    } else if (!std::isfinite(r) || !IsFinitePoint(q)) {
-      ScanAll(q, r, result);
+    } else if (IsFinitePoint(q) && (index = IndexFor(r)) != nullptr) {
+      m_Found.clear();
+      NearRecords(*index, q, record, r, m_Found);
+      for (std::size_t i : m_Found) result.push_back(&m_Points[i]);
     } else {
-      if (!m_Radius || m_Radius->radius != r) MakeRadiusIndex(r);
-      const RadiusIndex& index = *m_Radius;
-      // Every record that distanceTo puts within r lies inside q +- the widened
-      // radius, and the key is monotonic in the coordinate, so these cells hold
-      // all of them.
-      const double reach = r * (1.0 + 1e-9);
-      const std::int64_t c0 = KeyCoordinate(q.x - reach, index.cellSize);
-      const std::int64_t c1 = KeyCoordinate(q.x + reach, index.cellSize);
-      const std::int64_t r0 = KeyCoordinate(q.y - reach, index.cellSize);
-      const std::int64_t r1 = KeyCoordinate(q.y + reach, index.cellSize);
-      std::vector<std::size_t>& found = m_Found;
-      found.clear();
-      for (std::int64_t col = c0; col <= c1; ++col) {
-        for (std::int64_t row = r0; row <= r1; ++row) {
-          const std::size_t cell = index.cells.Find(CellKey{col, row});
-          if (cell == CellTable::npos) continue;
-          for (std::size_t k = index.starts[cell]; k < index.starts[cell + 1]; ++k) {
-            const std::size_t i = index.records[k];
-            if (AcGePoint2d(m_Points[i].x, m_Points[i].y).distanceTo(q) <= r) found.push_back(i);
-          }
-        }
-      }
-      std::sort(found.begin(), found.end());
-      for (std::size_t i : found) result.push_back(&m_Points[i]);
+      ScanAll(q, r, result);
     }
-    if (result.empty()) {
-      char text[160];
-      std::snprintf(text, sizeof text, "ERROR: querying out in rings found no points at all. Point: (%f, %f).",
-                    q.x, q.y);
-      ShowWarningBox(std::wstring(text, text + std::char_traits<char>::length(text)));
-    }
+    if (result.empty()) WarnNothingFound(q);
   } catch (...) {
     ShowWarningBox(L"Error #PO05");
   }
   return result.size();
+}
+
+std::size_t PointGrid::QueryNear(const AcGePoint2d& q, double r, GridQueryResult& result) {
+  return QueryNear(q, r, result, CellTable::npos);
 }
 
 std::size_t PointGrid::QueryNear(std::size_t q, double r, GridQueryResult& result) {
@@ -381,7 +464,40 @@ std::size_t PointGrid::QueryNear(std::size_t q, double r, GridQueryResult& resul
     ShowWarningBox(L"Error #PO05");
     return 0;
   }
-  return QueryNear(*query, r, result);
+  // A query point that is a record of the points array is in its own cell.
+  const bool own = m_QueryPoints == &m_Points && q < m_Points.size();
+  return QueryNear(*query, r, result, own ? q : CellTable::npos);
+}
+
+std::size_t PointGrid::QueryNearRecord(std::size_t i, double r, std::vector<std::size_t>& found) {
+  found.clear();
+  if (i >= m_Points.size()) {
+    ShowWarningBox(L"Error #PO05");
+    return 0;
+  }
+  const AcGePoint2d q(m_Points[i].x, m_Points[i].y);
+  try {
+    const RadiusIndex* index = r >= 0.0 && IsFinitePoint(q) ? IndexFor(r) : nullptr;
+    if (index) {
+      // Callers mostly query their records in order: start loading the cell of
+      // a record a few places on.
+      constexpr std::size_t kAhead = 8;
+      if (i + kAhead < index->cellOf.size() && index->cellOf[i + kAhead] != RadiusIndex::kNoCell)
+        __builtin_prefetch(index->entries.data() + index->starts[index->cellOf[i + kAhead]]);
+      NearRecords(*index, q, i, r, found);
+      if (found.empty()) WarnNothingFound(q);
+      return found.size();
+    }
+  } catch (...) {
+    ShowWarningBox(L"Error #PO05");
+    return found.size();
+  }
+  // The rare cases (a record that is not finite, a radius the index does not
+  // serve) take the general path.
+  GridQueryResult result;
+  QueryNear(q, r, result, CellTable::npos);
+  for (const GridPoint* p : result) found.push_back(static_cast<std::size_t>(p - m_Points.data()));
+  return found.size();
 }
 
 int PointGrid::QueryAll(GridQueryResult& result, double r) {

@@ -15,7 +15,9 @@
 // wide, hashed by cell coordinates and made on the first query with that
 // radius: every record within the radius
 // is found whatever the spread of the points, and a far outlier cannot pack the
-// rest into one cell.
+// rest into one cell. The records are filed with their coordinates in cell
+// order; cells are many radii wide, so most queries read one cell, and a query
+// at a record of the array (QueryNearRecord) looks no cell up to do so.
 
 #include <cstddef>
 #include <cstdint>
@@ -186,7 +188,8 @@ class PointGrid {
  public:
   // Translates the points, files the origin and builds the cell tables. The
   // array must stay where it is (no reallocation) while the grid lives. An
-  // empty array gives an empty grid with origin (0, 0).
+  // empty array gives an empty grid with origin (0, 0). The points must not
+  // move either once the near queries have begun: their index holds copies.
   explicit PointGrid(GridPointArray& points);
   ~PointGrid();
   PointGrid(const PointGrid&) = delete;
@@ -209,6 +212,10 @@ class PointGrid {
   std::size_t QueryNear(const AcGePoint2d& point, double r, GridQueryResult& result);
   // Runs QueryNear for every query point; the result holds the last one's matches.
   int QueryAll(GridQueryResult& result, double r);
+  // QueryNear with record i of the points array as query point, the matches
+  // given as ascending indexes into that array: the form for the passes that
+  // query the records of their own array. Empties found first.
+  std::size_t QueryNearRecord(std::size_t i, double r, std::vector<std::size_t>& found);
 
   std::uint64_t CellsPerSide() const { return m_CellsPerSide; }
   std::uint64_t CellCount() const { return m_CellCount; }
@@ -224,32 +231,114 @@ class PointGrid {
     std::int64_t row;
     bool operator==(const CellKey&) const = default;
   };
-  // Open addressing over the occupied cells: cell key -> cell number.
+  // Open addressing over the occupied cells: cell key -> cell number, the
+  // numbers given in the order the keys are first met.
   class CellTable {
    public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Empties the table, sized for about that many cells (it grows as needed).
     void Reserve(std::size_t cells);
-    // The number of the key's cell; a new key gets `next` and added is set.
-    std::size_t FindOrAdd(const CellKey& key, std::size_t next, bool& added);
-    std::size_t Find(const CellKey& key) const;
+    // The number of the key's cell; a new key gets the next number.
+    std::size_t FindOrAdd(const CellKey& key) {
+      if (4 * (m_Size + 1) > 3 * m_Slots.size()) Grow();  // at most three quarters full
+      const std::size_t mask = m_Slots.size() - 1;
+      for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+        Slot& slot = m_Slots[i];
+        if (slot.value == npos) {
+          slot = Slot{key, m_Size};
+          return m_Size++;
+        }
+        if (slot.key == key) return slot.value;
+      }
+    }
+    std::size_t Find(const CellKey& key) const {
+      if (m_Slots.empty()) return npos;
+      const std::uint64_t h = Hash(key);
+      if (!m_Filter.empty()) {
+        const std::uint64_t bit = h >> m_FilterShift;
+        if (!(m_Filter[bit >> 6] >> (bit & 63) & 1)) return npos;
+      }
+      const std::size_t mask = m_Slots.size() - 1;
+      for (std::size_t i = static_cast<std::size_t>(h >> m_Shift);; i = (i + 1) & mask) {
+        const Slot& slot = m_Slots[i];
+        if (slot.value == npos) return npos;
+        if (slot.key == key) return slot.value;
+      }
+    }
+    std::size_t size() const { return m_Size; }
+    // Starts loading the key's home slot.
+    void Prefetch(const CellKey& key) const { __builtin_prefetch(m_Slots.data() + Home(key)); }
+    // Once every cell is in: a bit per hash class, sixteen a cell, that Find
+    // reads before the slots. Most cells a query asks for are empty, and the
+    // bits stay in the cache where the slots do not. keyOf(c) gives the key of
+    // cell c.
+    template <class KeyOf>
+    void MakeFilter(KeyOf&& keyOf) {
+      std::size_t bits = 64;
+      int log = 6;
+      while (bits < 16 * m_Size) bits *= 2, ++log;
+      m_Filter.assign(bits / 64, 0);
+      m_FilterShift = 64 - log;
+      for (std::size_t c = 0; c < m_Size; ++c) {
+        const std::uint64_t bit = Hash(keyOf(c)) >> m_FilterShift;
+        m_Filter[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+      }
+    }
 
    private:
-    std::size_t Slot(const CellKey& key) const;
-    std::vector<CellKey> m_Keys;
-    std::vector<std::size_t> m_Values;  // npos: free slot
-    std::size_t m_Mask = 0;
+    struct Slot {
+      CellKey key;
+      std::size_t value;  // npos: free
+    };
+    static std::uint64_t Hash(const CellKey& k) {
+      const std::uint64_t h =
+          (static_cast<std::uint64_t>(k.col) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(k.row);
+      return h * 0xBF58476D1CE4E5B9ull;
+    }
+    std::size_t Home(const CellKey& k) const { return static_cast<std::size_t>(Hash(k) >> m_Shift); }
+    void Grow();
+    std::vector<Slot> m_Slots;
+    std::size_t m_Size = 0;
+    int m_Shift = 64;
+    std::vector<std::uint64_t> m_Filter;
+    int m_FilterShift = 64;
+  };
+  struct RadiusEntry {
+    double x;
+    double y;
+    std::size_t record;  // index into the points array
   };
   struct RadiusIndex {
     double radius = 0.0;                 // the radius it was made for
-    double cellSize = 0.0;               // a little wider than four times that radius
+    double cellSize = 0.0;               // a little wider than 16 (or, for dense points, 4) radii
+    double inverse = 0.0;                // 1 / cellSize
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
-    std::vector<std::size_t> records;    // array indexes, by cell, in array order
+    std::vector<RadiusEntry> entries;    // by cell, within a cell in array order
+    // Record -> its cell, so that a query at a record reads no table first
+    // (kNoCell for a record that is not finite).
+    static constexpr std::uint32_t kNoCell = UINT32_MAX;
+    std::vector<std::uint32_t> cellOf;
   };
 
   std::optional<AcGePoint2d> QueryPoint(std::size_t q) const;
-  void MakeRadiusIndex(double r);
+  // The radius index for r, made when the last one was for another radius;
+  // null when r needs the full scan (negative, undefined or vast).
+  const RadiusIndex* IndexFor(double r) {
+    if (m_Radius && m_Radius->radius == r) return &*m_Radius;
+    return MakeRadiusIndex(r);
+  }
+  const RadiusIndex* MakeRadiusIndex(double r);
+  // Files every finite record into cells of that size; the mean number of
+  // records in a record's cell.
+  double FileRadiusIndex(RadiusIndex& index, double cellSize) const;
   std::size_t ScanAll(const AcGePoint2d& q, double r, GridQueryResult& result) const;
+  // Appends the indexes of the records within r of q, ascending; record is q's
+  // index when q is a record of the array, else npos.
+  void NearRecords(const RadiusIndex& index, const AcGePoint2d& q, std::size_t record, double r,
+                   std::vector<std::size_t>& found) const;
+  std::size_t QueryNear(const AcGePoint2d& q, double r, GridQueryResult& result, std::size_t record);
+  static void WarnNothingFound(const AcGePoint2d& q);
 
   // Sizes the cell tables; StatusMissing for an empty array.
   int SizeCells();

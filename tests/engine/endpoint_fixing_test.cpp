@@ -110,6 +110,41 @@ TEST_F(SecondStage, FixEndPointsMarksAllButTheFirstOfAMeeting) {
   EXPECT_NEAR(records[3].x, 2, 1e-12);  // back in working coordinates
 }
 
+// Of two line ends found within m_ElementalFuzz, the second is marked when
+// they lie closer than m_SubFuzz; a point element's end is marked whatever the
+// distance. The tolerances are set by hand so that m_SubFuzz can lie below
+// m_ElementalFuzz as well as above it.
+TEST_F(SecondStage, FixEndPointsMarksLineEndsCloserThanTheSubTolerance) {
+  struct Case {
+    double elemental, sub, gap;
+    bool secondIsPoint;
+    bool marked;
+  };
+  const Case cases[] = {
+      {1e-3, 1e-2, 5e-4, false, true},   // the usual order: every match is closer than m_SubFuzz
+      {1e-3, 1e-3, 9e-4, false, true},   // equal tolerances: the distance decides
+      {1e-3, 8e-4, 9e-4, false, false},
+      {1e-3, 2e-4, 5e-4, false, false},  // found, but not closer than m_SubFuzz
+      {1e-3, 6e-4, 5e-4, false, true},
+      {1e-3, 2e-4, 5e-4, true, true},    // a point element is marked at any found distance
+      {1e-3, 1e-2, 2e-3, false, false},  // beyond m_ElementalFuzz: not found
+  };
+  for (const Case& c : cases) {
+    ElementList list;
+    auto a = AddLine(list, P(0, 0), P(1, 0));
+    auto b = c.secondIsPoint ? AddPoint(list, P(1 + c.gap, 0)) : AddLine(list, P(1 + c.gap, 0), P(2, 0));
+    GridPointArray records;
+    records.push_back(GridPoint{1, 0, EndRecordData{false, a}});
+    records.push_back(GridPoint{1 + c.gap, 0, EndRecordData{false, b}});
+    m_ElementalFuzz = c.elemental;
+    m_SubFuzz = c.sub;
+    EXPECT_EQ(FixEndPoints(records), StatusOk);
+    EXPECT_FALSE(records[0].payload.as<EndRecordData>().m_Fixed);
+    EXPECT_EQ(records[1].payload.as<EndRecordData>().m_Fixed, c.marked)
+        << "elemental " << c.elemental << " sub " << c.sub << " gap " << c.gap;
+  }
+}
+
 // 252 gaps, each its own hull: the 251st numbers its edges 0, the 252nd 1.
 TEST_F(SecondStage, HullNumbersWrapAfter250) {
   const double g = 0.5 * m_MainFuzz;

@@ -228,6 +228,77 @@ TEST_F(PointGridTest, NearQueriesAgreeWithBruteForceOnRandomSpreads) {
   Boxes();
 }
 
+TEST_F(PointGridTest, RecordQueriesAgreeWithBruteForce) {
+  // Spreads of every density against the radius, clusters of coincident
+  // records, a far outlier, and lattices whose spacing is a fraction of the
+  // radius at coordinates where the radius is a few hundred units in the last
+  // place, so that many records sit at rounding distance from a cell's edge.
+  std::mt19937_64 rng(7340033);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int round = 0; round < 60; ++round) {
+    GridPointArray points;
+    double r = 0.0;
+    const std::size_t n = 1 + rng() % 300;
+    if (round % 3 == 2) {
+      const double base = std::pow(10.0, 1.0 + 4.0 * unit(rng));
+      r = base * std::pow(2.0, -40.0 + 4.0 * unit(rng));
+      const double step = r * (0.2 + 0.5 * unit(rng));
+      for (std::size_t i = 0; i < n; ++i)
+        points.push_back(GridPoint{base + step * double(i % 17), base + step * double(i / 17), {}});
+    } else {
+      const double spread = std::pow(10.0, -2.0 + 5.0 * unit(rng));
+      for (std::size_t i = 0; i < n; ++i) {
+        const double x = spread * unit(rng), y = spread * unit(rng);
+        const int copies = unit(rng) < 0.2 ? 4 : 1;
+        for (int c = 0; c < copies; ++c) points.push_back(GridPoint{x, y, {}});
+      }
+      if (round % 5 == 1) points.push_back(GridPoint{spread * 1e8, spread, {}});
+      r = round % 7 == 3 ? 0.0 : spread * std::pow(10.0, -4.0 + 3.5 * unit(rng));
+    }
+    m_GridMargin = r * unit(rng);
+    PointGrid grid(points);
+    grid.setQueryPoints(points);
+    std::vector<std::size_t> found;
+    GridQueryResult result;
+    for (double radius : {r, 3.0 * r}) {  // a second radius remakes the index
+      for (std::size_t q = 0; q < points.size(); ++q) {
+        const AcGePoint2d at(points[q].x, points[q].y);
+        const auto expected = BruteForce(points, at, radius);
+        ASSERT_EQ(grid.QueryNearRecord(q, radius, found), expected.size()) << "round " << round << " query " << q;
+        ASSERT_EQ(found, expected) << "round " << round << " query " << q;
+        grid.QueryNear(q, radius, result);
+        ASSERT_EQ(Indexes(points, result), expected) << "round " << round << " query " << q;
+      }
+    }
+    // Query points far beyond every record.
+    const AcGePoint2d far(points[0].x * 1e9 + 1e9, -points[0].y * 1e9);
+    grid.QueryNear(far, r, result);
+    EXPECT_EQ(Indexes(points, result), BruteForce(points, far, r)) << "round " << round;
+  }
+  Boxes();
+}
+
+TEST_F(PointGridTest, RecordQueriesReportWhatNearQueriesReport) {
+  GridPointArray points = Points({{0, 0}, {1, 1}, {kNaN, 0.5}, {1, 1.5}});
+  PointGrid grid(points);
+  win::TakeTraces();
+  std::vector<std::size_t> found;
+  EXPECT_EQ(grid.QueryNearRecord(1, 0.5, found), 2u);
+  EXPECT_EQ(found, (std::vector<std::size_t>{1, 3}));
+  EXPECT_EQ(grid.QueryNearRecord(0, kInf, found), 3u);  // the NaN record is never within reach
+  EXPECT_EQ(found, (std::vector<std::size_t>{0, 1, 3}));
+  EXPECT_TRUE(Boxes().empty());
+
+  // A record that is not finite finds nothing and says so; so does a negative radius.
+  EXPECT_EQ(grid.QueryNearRecord(2, 1.0, found), 0u);
+  EXPECT_EQ(grid.QueryNearRecord(1, -1.0, found), 0u);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& box : boxes) EXPECT_EQ(box.rfind(L"ERROR: querying out in rings found no points at all.", 0), 0u);
+  EXPECT_EQ(grid.QueryNearRecord(4, 1.0, found), 0u);
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Error #PO05"});
+}
+
 TEST_F(PointGridTest, NonFiniteRecordsAreTracedAndLandInTheLastCell) {
   GridPointArray points = Points({{0, 0}, {1, 1}, {kNaN, 0.5}, {0.5, kInf}, {2, 2}});
   PointGrid grid(points);
