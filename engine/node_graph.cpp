@@ -7,6 +7,8 @@
 #include <deque>
 #include <string>
 
+#include <boost/container/small_vector.hpp>
+
 #include "engine/cancellation.h"
 #include "engine/graph_report.h"
 #include "engine/point_grid.h"
@@ -469,12 +471,23 @@ int RemoveSelfEdges(NodeMap& map) {
   return StatusOk;
 }
 
-int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
-  if (map.empty()) return StatusOk;
+namespace {
+
+void Mark(NodeRemovalSet& removal, const NodeIterator& node) { removal.insert(node); }
+template <class List>
+void Mark(List& removal, const NodeIterator& node) {
+  removal.push_back(node);
+}
+
+// The chain's walk, with the emptied nodes listed in a set or appended to a
+// list (where a node may then occur twice).
+template <class Removal>
+void PruneChain(NodeMap& map, NodeIterator x, Removal& removal) {
+  if (map.empty()) return;
   for (;;) {
     NodeSet& set = x->second;
     if (set.empty()) {
-      removal.insert(x);
+      Mark(removal, x);
       break;
     }
     if (set.size() >= 2) break;
@@ -493,26 +506,34 @@ int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
     // The reverse entry first: clearing the set would void it were y this node.
     if (y != x) y->second.erase(back);
     set.clear();
-    removal.insert(x);
+    Mark(removal, x);
     x = y;
   }
+}
+
+}  // namespace
+
+int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
+  PruneChain(map, x, removal);
   return StatusOk;
 }
 
 namespace {
 
-void EraseListed(NodeMap& map, const NodeRemovalSet& removal) {
-  for (const NodeIterator& node : removal) map.erase(node);
-}
+// A pass prunes from a few nodes at a time, mostly: its lists live on the
+// stack up to this many.
+using NodeIteratorList = boost::container::small_vector<NodeIterator, 16>;
+
+bool SameNode(const NodeIterator& a, const NodeIterator& b) { return a->first == b->first; }
 
 // Chains from the given nodes, then the emptied nodes leave the map; the nodes
 // listed are erased even when the pass ends on an error.
 template <class Starts>
 int PruneFrom(NodeMap& map, const Starts& starts) {
-  NodeRemovalSet removal;
+  NodeIteratorList removal;
   try {
     for (const NodeIterator& node : starts) {
-      PruneDeadEndChain(map, node, removal);
+      PruneChain(map, node, removal);
       PollAbort();
     }
   } catch (const tnd_exception&) {
@@ -521,8 +542,19 @@ int PruneFrom(NodeMap& map, const Starts& starts) {
   } catch (...) {
     ReportGraphError(L"Internal Error #122");
   }
-  EraseListed(map, removal);
+  std::sort(removal.begin(), removal.end(), NodeIteratorLess());
+  removal.erase(std::unique(removal.begin(), removal.end(), SameNode), removal.end());
+  for (const NodeIterator& node : removal) map.erase(node);
   return StatusOk;
+}
+
+// PruneDeadEndsAt over a range of nodes.
+int PruneDeadEndsAt(NodeMap& map, const NodeIterator* first, const NodeIterator* last) {
+  // Each node once, in id order, as the whole-graph pass would meet them.
+  NodeIteratorList starts(first, last);
+  std::sort(starts.begin(), starts.end(), NodeIteratorLess());
+  starts.erase(std::unique(starts.begin(), starts.end(), SameNode), starts.end());
+  return PruneFrom(map, starts);
 }
 
 struct AllNodes {
@@ -545,13 +577,7 @@ struct AllNodes {
 int PruneDeadEnds(NodeMap& map) { return PruneFrom(map, AllNodes{map}); }
 
 int PruneDeadEndsAt(NodeMap& map, const std::vector<NodeIterator>& touched) {
-  // Each node once, in id order, as the whole-graph pass would meet them.
-  std::vector<NodeIterator> starts(touched);
-  std::sort(starts.begin(), starts.end(), NodeIteratorLess());
-  starts.erase(std::unique(starts.begin(), starts.end(),
-                           [](const NodeIterator& a, const NodeIterator& b) { return a->first == b->first; }),
-               starts.end());
-  return PruneFrom(map, starts);
+  return PruneDeadEndsAt(map, touched.data(), touched.data() + touched.size());
 }
 
 void RemoveEdge(NodeMap& map, const NodeLink& from, const CTndBoundaryNode& edge) {
@@ -566,9 +592,8 @@ void RemoveEdge(NodeMap& map, const NodeLink& from, const CTndBoundaryNode& edge
   }
   if (f->second.erase(edge) == 0) ReportGraphError(L"Internal Error #131-3");
 
-  std::vector<NodeIterator> touched{f};
-  if (haveT) touched.push_back(t);
-  PruneDeadEndsAt(map, touched);
+  const NodeIterator touched[2] = {f, t};
+  PruneDeadEndsAt(map, touched, touched + (haveT ? 2 : 1));
 }
 
 void ClearNodeEdges(NodeMap& map, NodeIterator node, std::vector<NodeIterator>& touched) {
