@@ -177,7 +177,7 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
   // Entries merged away are flagged and erased at the end, so that a long run
   // costs no shift of the array per merge.
   const std::size_t n = chain.size();
-  std::vector<bool> gone(n, false);
+  boost::container::small_vector<char, 16> gone(n, 0);
   // A line's direction as the codirection test takes it (unit, or none when
   // of zero length), worked out once: every entry is tested as the first of a
   // pair and as the second.
@@ -223,7 +223,7 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
     }
     if (merge) {
       merged.push_back(eb.m_Element);
-      gone[b] = true;
+      gone[b] = 1;
       b = wrap(after(b));
       if (b == a) break;
     } else {
@@ -232,7 +232,7 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
     }
     PollAbort();
   }
-  chain.EraseMarked(gone);
+  if (std::find(gone.begin(), gone.end(), 1) != gone.end()) chain.EraseMarked(gone);
 }
 
 AcGePoint2d RingInnerPoint(const LoopRing& ring, const BgBox& box) {

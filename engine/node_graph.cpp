@@ -200,17 +200,6 @@ void EdgeChain::EraseThrough(float step) {
   m_Index.clear();
 }
 
-void EdgeChain::EraseMarked(const std::vector<bool>& gone) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-    if (i < gone.size() && gone[i]) continue;
-    if (kept != i) m_Entries[kept] = m_Entries[i];
-    ++kept;
-  }
-  m_Entries.resize(kept);
-  m_Index.clear();
-}
-
 void EdgeChain::clear() noexcept {
   m_Entries.clear();
   m_Index.clear();
@@ -228,22 +217,7 @@ void EdgeChain::TakeOver(EdgeChain& other) {
   other.clear();
 }
 
-CTndEdgeLeave CTndBoundaryNode::Leave() const {
-  if (!m_HasLeave) return EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End));
-  CTndEdgeLeave leave;
-  leave.tangent.set(m_LeaveX, m_LeaveY, 0.0);
-  leave.curvature = m_LeaveCurvature;
-  return leave;
-}
-
 void CTndBoundaryNode::StoreLeave() { StoreLeave(EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End))); }
-
-void CTndBoundaryNode::StoreLeave(const CTndEdgeLeave& leave) {
-  m_LeaveX = leave.tangent.x;
-  m_LeaveY = leave.tangent.y;
-  m_LeaveCurvature = leave.curvature;
-  m_HasLeave = true;
-}
 
 bool LinkedNode(const NodeLink& link, NodeIterator& node) {
   const NodeIterator* held = link.get();

@@ -49,16 +49,18 @@ using NodeIterator = NodeMapBase::iterator;
 // The node an entry leaves, as a NodeMap iterator, or none. It takes the place
 // of a boost::any holding the iterator: entries are copied at every step of a
 // walk, and a copy of a boost::any allocates.
+// Every entry of the graph and of every loop holds one, so none is held as a
+// value-initialised iterator (no map's iterator is one, end() included)
+// rather than with a flag of its own.
 class NodeLink {
  public:
   NodeLink() = default;
-  NodeLink(const NodeIterator& node) : m_Node(node), m_Set(true) {}  // NOLINT: implicit, as the any was
-  bool empty() const { return !m_Set; }
-  const NodeIterator* get() const { return m_Set ? &m_Node : nullptr; }
+  NodeLink(const NodeIterator& node) : m_Node(node) {}  // NOLINT: implicit, as the any was
+  bool empty() const { return m_Node == NodeIterator(); }
+  const NodeIterator* get() const { return empty() ? nullptr : &m_Node; }
 
  private:
   NodeIterator m_Node{};
-  bool m_Set = false;
 };
 
 // How an edge leaves the node at one of its ends: its unit tangent pointing
@@ -257,8 +259,19 @@ class EdgeChain {
   const_iterator FindStep(float step) const;
   // Erases every entry whose step is at most the given one.
   void EraseThrough(float step);
-  // Erases the entries whose flag is set (one flag per entry, in step order).
-  void EraseMarked(const std::vector<bool>& gone);
+  // Erases the entries whose flag is set (one flag per entry, in step order;
+  // any array of flags).
+  template <class Flags>
+  void EraseMarked(const Flags& gone) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+      if (i < gone.size() && gone[i]) continue;
+      if (kept != i) m_Entries[kept] = m_Entries[i];
+      ++kept;
+    }
+    m_Entries.resize(kept);
+    m_Index.clear();
+  }
   // Empties the chain; its storage stays for the next walk.
   void clear() noexcept;
   void swap(EdgeChain& other) noexcept;
@@ -312,3 +325,19 @@ CTndEdgeLeave EdgeEndLeave(const CTndBoundaryNode& entry, std::int16_t selector)
 
 // The NodeIterator a link holds; false when it holds none.
 bool LinkedNode(const NodeLink& link, NodeIterator& node);
+
+// Inline: the walks read a leave for every entry at every step.
+inline CTndEdgeLeave CTndBoundaryNode::Leave() const {
+  if (!m_HasLeave) return EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End));
+  CTndEdgeLeave leave;
+  leave.tangent.set(m_LeaveX, m_LeaveY, 0.0);
+  leave.curvature = m_LeaveCurvature;
+  return leave;
+}
+
+inline void CTndBoundaryNode::StoreLeave(const CTndEdgeLeave& leave) {
+  m_LeaveX = leave.tangent.x;
+  m_LeaveY = leave.tangent.y;
+  m_LeaveCurvature = leave.curvature;
+  m_HasLeave = true;
+}

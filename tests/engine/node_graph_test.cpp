@@ -274,6 +274,28 @@ TEST_F(NodeGraphTest, NodesFoundByIdThroughRemovalsCopiesAndMoves) {
   ExpectFindAgreesWithWalk(map, past, "emptied");
 }
 
+TEST_F(NodeGraphTest, LinkHoldsAnyNodeOfTheMapEndIncluded) {
+  Drawing d;
+  d.Square(0, 0, 1);
+  NodeMap map = BuildNodeGraph(d.elements);
+  ASSERT_FALSE(map.empty());
+  NodeIterator got;
+  EXPECT_TRUE(NodeLink().empty());
+  EXPECT_FALSE(LinkedNode(NodeLink(), got));
+  for (const NodeIterator node : {map.begin(), std::prev(map.end()), map.end()}) {
+    const NodeLink link(node);
+    EXPECT_FALSE(link.empty());
+    ASSERT_TRUE(LinkedNode(link, got));
+    EXPECT_TRUE(got == node);
+  }
+  for (const auto& [id, set] : map) {
+    for (const CTndBoundaryNode& b : set) {
+      ASSERT_TRUE(LinkedNode(b.m_Link, got));
+      EXPECT_EQ(got->first, id);
+    }
+  }
+}
+
 TEST_F(NodeGraphTest, EndsWithinTheFuzzOfACornerMeetInOneNodeHoweverCrowded) {
   // Triangles on three corners, each corner's ends scattered within a quarter
   // of the fuzz (or all exactly on it): every corner is one node holding two
