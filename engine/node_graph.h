@@ -49,18 +49,16 @@ using NodeIterator = NodeMapBase::iterator;
 // The node an entry leaves, as a NodeMap iterator, or none. It takes the place
 // of a boost::any holding the iterator: entries are copied at every step of a
 // walk, and a copy of a boost::any allocates.
-// Every entry of the graph and of every loop holds one, so none is held as a
-// value-initialised iterator (no map's iterator is one, end() included)
-// rather than with a flag of its own.
 class NodeLink {
  public:
   NodeLink() = default;
-  NodeLink(const NodeIterator& node) : m_Node(node) {}  // NOLINT: implicit, as the any was
-  bool empty() const { return m_Node == NodeIterator(); }
-  const NodeIterator* get() const { return empty() ? nullptr : &m_Node; }
+  NodeLink(const NodeIterator& node) : m_Node(node), m_Set(true) {}  // NOLINT: implicit, as the any was
+  bool empty() const { return !m_Set; }
+  const NodeIterator* get() const { return m_Set ? &m_Node : nullptr; }
 
  private:
   NodeIterator m_Node{};
+  bool m_Set = false;
 };
 
 // How an edge leaves the node at one of its ends: its unit tangent pointing
