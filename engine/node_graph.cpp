@@ -1,8 +1,10 @@
 #include "engine/node_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -114,6 +116,61 @@ void FindLeftBulges(NodeMap& map) {
   }
   std::stable_sort(map.m_Bulges.begin(), map.m_Bulges.end(),
                    [](const CTndLeftBulge& a, const CTndLeftBulge& b) { return a.point.x < b.point.x; });
+}
+
+}  // namespace
+
+namespace {
+
+// A finite coordinate's bits turned so that they order as the values do, -0
+// taken as +0 (as PointXYLess has them equal).
+std::uint64_t OrderKey(double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v + 0.0);
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Sorts records of finite x and y by PointXYLess, equal points keeping their
+// order: a stable radix sort on 11-bit digits of the keys, y's first and x's
+// last, passing over the digits all records share. On the hundreds of
+// thousands of ends of a run it takes about half the time of std::sort (it
+// does not branch on the data), for somewhat more instructions.
+template <class Record>
+void SortByPoint(std::vector<Record>& records) {
+  const std::size_t n = records.size();
+  if (n < 2) return;
+  constexpr int kBits = 11;
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
+  constexpr int kDigits = (64 + kBits - 1) / kBits;  // per coordinate
+  using Counts = std::array<std::size_t, std::size_t{1} << kBits>;
+  std::vector<Counts> counts(2 * kDigits);  // y's digits, then x's
+  for (const Record& r : records) {
+    const std::uint64_t ky = OrderKey(r.y), kx = OrderKey(r.x);
+    for (int d = 0; d < kDigits; ++d) {
+      ++counts[static_cast<std::size_t>(d)][(ky >> (kBits * d)) & kMask];
+      ++counts[static_cast<std::size_t>(kDigits + d)][(kx >> (kBits * d)) & kMask];
+    }
+  }
+  std::vector<Record> other;
+  for (int pass = 0; pass < 2 * kDigits; ++pass) {
+    Counts& c = counts[static_cast<std::size_t>(pass)];
+    const int shift = kBits * (pass % kDigits);
+    const bool onX = pass >= kDigits;
+    const std::uint64_t first = OrderKey(onX ? records[0].x : records[0].y);
+    if (c[(first >> shift) & kMask] == n) continue;  // one digit for all: nothing moves
+    std::size_t at = 0;
+    for (std::size_t& slot : c) {
+      const std::size_t here = slot;
+      slot = at;
+      at += here;
+    }
+    if (other.empty()) other.resize(n);
+    if (onX) {
+      for (const Record& r : records) other[c[(OrderKey(r.x) >> shift) & kMask]++] = r;
+    } else {
+      for (const Record& r : records) other[c[(OrderKey(r.y) >> shift) & kMask]++] = r;
+    }
+    records.swap(other);
+  }
 }
 
 }  // namespace
@@ -273,12 +330,9 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   }
   if (sorted.empty()) return map;
 
-  // Equal points keep the order of their ends (a stable sort, without its buffer).
-  std::sort(sorted.begin(), sorted.end(), [](const EndPoint& a, const EndPoint& b) {
-    if (PointXYLess()(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y))) return true;
-    if (PointXYLess()(AcGePoint2d(b.x, b.y), AcGePoint2d(a.x, a.y))) return false;
-    return a.end < b.end;
-  });
+  // Equal points keep the order of their ends, which is the order they were
+  // listed in (the coordinates are finite).
+  SortByPoint(sorted);
   GridPointArray records(sorted.size());
   std::vector<std::size_t> order(sorted.size());
   for (std::size_t i = 0; i < sorted.size(); ++i) {
