@@ -90,13 +90,14 @@ double CcwAngleAboutZ(const AcGeVector3d& reference, bool referenceInPlane, cons
 }
 
 RankedEntries RankEntries(const NodeSet& set, const AcGeVector3d& reference, double pivot) {
-  RankedEntries ranked;
+  RankedEntries ranked(set.size(), boost::container::default_init);  // each one set below
   const bool referenceInPlane = InPlane(reference);
+  Ranked* out = ranked.data();
   for (const CTndBoundaryNode& b : set) {
     const CTndEdgeLeave leave = b.Leave();
     double a = CcwAngleAboutZ(reference, referenceInPlane, leave.tangent);
     if (a > kTwoPi - kTangentTie) a -= kTwoPi;
-    ranked.push_back(Ranked{&b, a, leave.curvature});
+    *out++ = Ranked{&b, a, leave.curvature};
   }
   // The set is in element-id order, so a stable sort keeps ids as the last key.
   InsertionSort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) { return x.angle < y.angle; });
