@@ -293,7 +293,7 @@ void CTndClosedLoop::FinishChainLoop() {
     ring.push_back(ring.front());
   }
   constexpr std::size_t kKeptPoints = 1 << 16;  // a huge walk does not pin its buffer
-  if (points.capacity() > kKeptPoints) points = {};
+  if (points.capacity() > kKeptPoints) std::vector<AcGePoint2d>().swap(points);
   if (OptimizeBoundaryOn()) OptimizeLoopEdges(m_Chain, m_MergedElements);
   m_Area = bg::area(m_Polygon);
   if (!m_Polygon.outer().empty()) m_Box = bg::return_envelope<BgBox>(m_Polygon.outer());

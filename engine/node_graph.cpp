@@ -122,6 +122,13 @@ void FindLeftBulges(NodeMap& map) {
 
 namespace {
 
+// Gives a vector's storage back (`v = {}` would only empty it: it assigns an
+// empty list and keeps the capacity).
+template <class Vector>
+void Release(Vector& v) {
+  Vector().swap(v);
+}
+
 // A finite coordinate's bits turned so that they order as the values do, -0
 // taken as +0 (as PointXYLess has them equal).
 std::uint64_t OrderKey(double v) {
@@ -344,7 +351,7 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   std::vector<std::size_t> runEnd(sorted.size());
   for (std::size_t i = sorted.size(); i-- > 0;)
     runEnd[i] = i + 1 < sorted.size() && sorted[i + 1].x == sorted[i].x ? runEnd[i + 1] : i + 1;
-  sorted = {};
+  Release(sorted);
 
   try {
     std::int32_t c = 0;
@@ -403,8 +410,8 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
         PollAbort();
       }
     }
-    records = {};
-    order = {};
+    Release(records);
+    Release(order);
 
     // Every node that gets an entry, made in id order (each insertion at the
     // map's end) with room for its entries.
@@ -422,7 +429,7 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
       map.Index(nodes[static_cast<std::size_t>(id)]);
       nodes[static_cast<std::size_t>(id)]->second.reserve(d);
     }
-    degree = {};
+    Release(degree);
 
     // The two ends of an element sit next to each other in the list.
     for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
