@@ -99,8 +99,8 @@ int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool&
 
 namespace {
 
-template <class Points>
-int WalkPoints(const EdgeChain& chain, Points& points) {
+template <class Chain, class Points>
+int WalkPoints(const Chain& chain, Points& points) {
   if (chain.size() < 2) {
     if (chain.size() == 1) {
       const CTndElement& element = chain.front().entry.Element();
@@ -117,7 +117,7 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
     return StatusOk;
   }
   for (std::size_t i = 0; i < chain.size(); ++i) {
-    const CTndBoundaryNode& entry = chain[i].entry;
+    const auto& entry = chain[i].entry;
     const CTndElement& element = entry.Element();
     const AcGePoint3d departure = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - entry.m_End));
     // Only curves need the other end (lines, the most of a walk, do not).
@@ -135,7 +135,7 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
           AppendArcPoints(element, departure, points);
           break;
         }
-        const CTndBoundaryNode& following = chain[last ? 0 : i + 1].entry;
+        const auto& following = chain[last ? 0 : i + 1].entry;
         const AcGePoint3d end = EdgeEndPoint(following, static_cast<std::int16_t>(1 - following.m_End));
         const CTndElement run(std::vector<AcGePoint3d>{departure, arrival(), end});
         AppendArcPoints(run, departure, points);
@@ -171,7 +171,10 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
 
 int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) { return WalkPoints(chain, points); }
 
-void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
+namespace {
+
+template <class Chain>
+void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged) {
   if (chain.size() < 2) return;
   const AcGeTol tol(m_MergeFuzz, m_MergeFuzz);
   // Entries merged away are flagged and erased at the end, so that a long run
@@ -190,7 +193,7 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
   auto heading = [&](std::size_t i) -> const Heading& {
     Heading& h = headings[i];
     if (!h.known) {
-      const CTndBoundaryNode& e = chain[i].entry;
+      const auto& e = chain[i].entry;
       const AcGeVector3d d = EdgeEndDirection(e, static_cast<std::int16_t>(1 - e.m_End));
       h.zero = d.isZeroLength(tol);
       h.unit = d.normal(tol);
@@ -207,8 +210,8 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
   std::size_t a = 0;
   std::size_t b = 1;
   while (a != n) {
-    const CTndBoundaryNode& ea = chain[a].entry;
-    const CTndBoundaryNode& eb = chain[b].entry;
+    const auto& ea = chain[a].entry;
+    const auto& eb = chain[b].entry;
     bool merge = false;
     const ElementType ta = ea.Element().GetType(), tb = eb.Element().GetType();
     if (ta == LineType && tb == LineType) {
@@ -234,6 +237,11 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
   }
   if (std::find(gone.begin(), gone.end(), 1) != gone.end()) chain.EraseMarked(gone);
 }
+
+}  // namespace
+
+void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) { MergeLoopEdges(chain, merged); }
+void OptimizeLoopEdges(LoopChain& chain, std::vector<ElementRef>& merged) { MergeLoopEdges(chain, merged); }
 
 AcGePoint2d RingInnerPoint(const LoopRing& ring, const BgBox& box) {
   if (ring.empty()) return AcGePoint2d(0.0, 0.0);
@@ -274,7 +282,8 @@ CTndClosedLoop::CTndClosedLoop(EdgeChain& chain) {
     ReportGraphError(L"Error 222-13");
     return;
   }
-  m_Chain.TakeOver(chain);
+  m_Chain = LoopChain(chain);
+  chain.clear();
   FinishChainLoop();
 }
 

@@ -189,6 +189,18 @@ std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const Ed
   return entries;
 }
 
+std::vector<std::pair<float, const CTndLoopEdge*>> ChainInStepOrder(const LoopChain& chain) {
+  std::vector<std::pair<float, const CTndLoopEdge*>> entries;
+  entries.reserve(chain.size());
+  for (const LoopStep& e : chain) entries.emplace_back(e.step, &e.entry);
+  return entries;
+}
+
+LoopChain::LoopChain(const EdgeChain& walk) {
+  m_Entries.reserve(walk.size());
+  for (const ChainEntry& e : walk) m_Entries.push_back(LoopStep{CTndLoopEdge(e.entry), e.step});
+}
+
 namespace {
 
 // Fibonacci hashing (the table's size is a power of two): the top bits of the
@@ -654,8 +666,9 @@ void RemoveNodeEdges(NodeMap& map, NodeIterator node) {
   PruneDeadEndsAt(map, touched);
 }
 
-AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector) {
-  const CTndElement& element = entry.Element();
+namespace {
+
+AcGePoint3d ElementEndPoint(const CTndElement& element, std::int16_t selector) {
   if (element.GetType() == PointType) {
     const AcGePoint2d* p = element.GetPoint();
     return p ? AcGePoint3d(p->x, p->y, 0.0) : AcGePoint3d::kOrigin;
@@ -668,14 +681,13 @@ AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector) {
   return AcGePoint3d(p.x, p.y, 0.0);
 }
 
-AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t& selector) {
-  const AcGePoint3d from = EdgeEndPoint(entry, selector);
-  const CTndElement& element = entry.Element();
+AcGeVector3d ElementEndDirection(const CTndElement& element, std::int16_t selector) {
+  const AcGePoint3d from = ElementEndPoint(element, selector);
   AcGePoint3d to = AcGePoint3d::kOrigin;
   if (selector == 0 || selector == 1) {
     switch (element.GetType()) {
       case LineType:
-        to = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - selector));
+        to = ElementEndPoint(element, static_cast<std::int16_t>(1 - selector));
         break;
       case ArcType:
       case SplineType:
@@ -693,6 +705,21 @@ AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t&
     }
   }
   return to - from;
+}
+
+}  // namespace
+
+AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector) {
+  return ElementEndPoint(entry.Element(), selector);
+}
+AcGePoint3d EdgeEndPoint(const CTndLoopEdge& entry, std::int16_t selector) {
+  return ElementEndPoint(entry.Element(), selector);
+}
+AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t& selector) {
+  return ElementEndDirection(entry.Element(), selector);
+}
+AcGeVector3d EdgeEndDirection(const CTndLoopEdge& entry, const std::int16_t& selector) {
+  return ElementEndDirection(entry.Element(), selector);
 }
 
 CTndEdgeLeave EdgeEndLeave(const CTndBoundaryNode& entry, std::int16_t selector) {
