@@ -425,13 +425,22 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     Release(records);
     Release(order);
 
+    // From here an end is only its node, and the two ends of an element share
+    // its position: in a third of the room, so the ends are gone before the
+    // graph's entries are made (the run's heap peaks there).
+    std::vector<std::int32_t> nodeOf(ends.size());
+    std::vector<ElementRef> refs(ends.size() / 2);
+    for (std::size_t k = 0; k < ends.size(); ++k) nodeOf[k] = ends[k].get<0>();
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) refs[k / 2] = ends[k].get<1>();
+    Release(ends);
+
     // Every node that gets an entry, made in id order (each insertion at the
     // map's end) with room for its entries.
     std::vector<std::uint32_t> degree(static_cast<std::size_t>(c), 0);
-    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
-      if (ends[k].get<0>() == ends[k + 1].get<0>()) continue;
-      ++degree[static_cast<std::size_t>(ends[k].get<0>())];
-      ++degree[static_cast<std::size_t>(ends[k + 1].get<0>())];
+    for (std::size_t k = 0; k + 1 < nodeOf.size(); k += 2) {
+      if (nodeOf[k] == nodeOf[k + 1]) continue;
+      ++degree[static_cast<std::size_t>(nodeOf[k])];
+      ++degree[static_cast<std::size_t>(nodeOf[k + 1])];
     }
     std::vector<NodeIterator> nodes(static_cast<std::size_t>(c), map.end());
     for (std::int32_t id = 0; id < c; ++id) {
@@ -444,23 +453,23 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
     Release(degree);
 
     // The two ends of an element sit next to each other in the list.
-    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
-      const ElementEnd& start = ends[k];
-      const ElementEnd& end = ends[k + 1];
-      if (start.get<0>() == end.get<0>()) {
+    for (std::size_t k = 0; k + 1 < nodeOf.size(); k += 2) {
+      const std::int32_t startNode = nodeOf[k], endNode = nodeOf[k + 1];
+      const ElementRef element = refs[k / 2];
+      if (startNode == endNode) {
         OutputDebugStringA("\nCriticalNode Error1!");
         PollAbort();
         continue;
       }
       const bool chord = chords[k / 2] != 0;
       const AcGePoint3d from(points[k].x, points[k].y, 0.0), to(points[k + 1].x, points[k + 1].y, 0.0);
-      const NodeIterator s = nodes[static_cast<std::size_t>(start.get<0>())];
-      CTndBoundaryNode out(ElementEnd(end.get<0>(), end.get<1>(), 1), s, ids[k / 2]);
+      const NodeIterator s = nodes[static_cast<std::size_t>(startNode)];
+      CTndBoundaryNode out(ElementEnd(endNode, element, 1), s, ids[k / 2]);
       if (chord) out.StoreLeave(CTndEdgeLeave{(to - from).normal(), 0.0});
       else out.StoreLeave();
       s->second.insert(out);
-      const NodeIterator e = nodes[static_cast<std::size_t>(end.get<0>())];
-      CTndBoundaryNode back(ElementEnd(start.get<0>(), start.get<1>(), 0), e, ids[k / 2]);
+      const NodeIterator e = nodes[static_cast<std::size_t>(endNode)];
+      CTndBoundaryNode back(ElementEnd(startNode, element, 0), e, ids[k / 2]);
       if (chord) back.StoreLeave(CTndEdgeLeave{(from - to).normal(), 0.0});
       else back.StoreLeave();
       e->second.insert(back);
