@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/geometry/algorithms/area.hpp>
 #include <boost/geometry/algorithms/centroid.hpp>
 #include <boost/geometry/algorithms/envelope.hpp>
@@ -35,12 +36,12 @@ const AcGeCircArc2d* ArcCurve(const CTndElement& element) {
 }
 
 // The walk's points go to a point map under 0, 1, 2, ... or, inside the loop
-// record, to a plain vector in the same order (no node per point).
+// record, to a plain vector of 2D points in the same order (no node per point).
 void Append(IndexedPointMap& points, const AcGePoint3d& p) {
   const int key = points.empty() ? 0 : points.rbegin()->first + 1;
   points.emplace(key, p);
 }
-void Append(std::vector<AcGePoint3d>& points, const AcGePoint3d& p) { points.push_back(p); }
+void Append(std::vector<AcGePoint2d>& points, const AcGePoint3d& p) { points.emplace_back(p.x, p.y); }
 
 // Fewest pieces an arc of the ring is cut into. With only its end points a
 // short arc adds nothing to the ring: a lens of two arcs shorter than the
@@ -98,8 +99,8 @@ int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool&
 
 namespace {
 
-template <class Points>
-int WalkPoints(const EdgeChain& chain, Points& points) {
+template <class Chain, class Points>
+int WalkPoints(const Chain& chain, Points& points) {
   if (chain.size() < 2) {
     if (chain.size() == 1) {
       const CTndElement& element = chain.front().entry.Element();
@@ -116,10 +117,11 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
     return StatusOk;
   }
   for (std::size_t i = 0; i < chain.size(); ++i) {
-    const CTndBoundaryNode& entry = chain[i].entry;
+    const auto& entry = chain[i].entry;
     const CTndElement& element = entry.Element();
     const AcGePoint3d departure = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - entry.m_End));
-    const AcGePoint3d arrival = EdgeEndPoint(entry, entry.m_End);
+    // Only curves need the other end (lines, the most of a walk, do not).
+    auto arrival = [&entry] { return EdgeEndPoint(entry, entry.m_End); };
     switch (element.GetType()) {
       case LineType:
         Append(points, departure);
@@ -133,9 +135,9 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
           AppendArcPoints(element, departure, points);
           break;
         }
-        const CTndBoundaryNode& following = chain[last ? 0 : i + 1].entry;
+        const auto& following = chain[last ? 0 : i + 1].entry;
         const AcGePoint3d end = EdgeEndPoint(following, static_cast<std::int16_t>(1 - following.m_End));
-        const CTndElement run(std::vector<AcGePoint3d>{departure, arrival, end});
+        const CTndElement run(std::vector<AcGePoint3d>{departure, arrival(), end});
         AppendArcPoints(run, departure, points);
         break;
       }
@@ -151,7 +153,7 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
           ReportGraphError(L"Error 182-12");
         } else if (Near(departure, To3d(samples.front()))) {
           for (std::size_t k = 0; k + 1 < samples.size(); ++k) Append(points, To3d(samples[k]));
-        } else if (Near(arrival, To3d(samples.front()))) {
+        } else if (Near(arrival(), To3d(samples.front()))) {
           for (std::size_t k = samples.size() - 1; k > 0; --k) Append(points, To3d(samples[k]));
         } else {
           ReportGraphError(L"Error 182-11");
@@ -169,13 +171,36 @@ int WalkPoints(const EdgeChain& chain, Points& points) {
 
 int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) { return WalkPoints(chain, points); }
 
-void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
+namespace {
+
+template <class Chain>
+void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged) {
   if (chain.size() < 2) return;
   const AcGeTol tol(m_MergeFuzz, m_MergeFuzz);
   // Entries merged away are flagged and erased at the end, so that a long run
   // costs no shift of the array per merge.
   const std::size_t n = chain.size();
-  std::vector<bool> gone(n, false);
+  boost::container::small_vector<char, 16> gone(n, 0);
+  // A line's direction as the codirection test takes it (unit, or none when
+  // of zero length), worked out once: every entry is tested as the first of a
+  // pair and as the second.
+  struct Heading {
+    bool known = false;
+    bool zero = false;
+    AcGeVector3d unit;
+  };
+  boost::container::small_vector<Heading, 16> headings(n);
+  auto heading = [&](std::size_t i) -> const Heading& {
+    Heading& h = headings[i];
+    if (!h.known) {
+      const auto& e = chain[i].entry;
+      const AcGeVector3d d = EdgeEndDirection(e, static_cast<std::int16_t>(1 - e.m_End));
+      h.zero = d.isZeroLength(tol);
+      h.unit = d.normal(tol);
+      h.known = true;
+    }
+    return h;
+  };
   auto after = [&gone, n](std::size_t i) {
     do ++i;
     while (i < n && gone[i]);
@@ -185,13 +210,15 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
   std::size_t a = 0;
   std::size_t b = 1;
   while (a != n) {
-    const CTndBoundaryNode& ea = chain[a].entry;
-    const CTndBoundaryNode& eb = chain[b].entry;
+    const auto& ea = chain[a].entry;
+    const auto& eb = chain[b].entry;
     bool merge = false;
     const ElementType ta = ea.Element().GetType(), tb = eb.Element().GetType();
     if (ta == LineType && tb == LineType) {
-      merge = EdgeEndDirection(ea, static_cast<std::int16_t>(1 - ea.m_End))
-                  .isCodirectionalTo(EdgeEndDirection(eb, static_cast<std::int16_t>(1 - eb.m_End)), tol);
+      // isCodirectionalTo, step by step on the kept headings.
+      const Heading& ha = heading(a);
+      const Heading& hb = heading(b);
+      merge = !ha.zero && !hb.zero && ha.unit.isEqualTo(hb.unit, tol);
     } else if (ta == ArcType && tb == ArcType) {
       const AcGeCircArc2d* ca = ArcCurve(ea.Element());
       const AcGeCircArc2d* cb = ArcCurve(eb.Element());
@@ -199,7 +226,7 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
     }
     if (merge) {
       merged.push_back(eb.m_Element);
-      gone[b] = true;
+      gone[b] = 1;
       b = wrap(after(b));
       if (b == a) break;
     } else {
@@ -208,8 +235,13 @@ void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) {
     }
     PollAbort();
   }
-  chain.EraseMarked(gone);
+  if (std::find(gone.begin(), gone.end(), 1) != gone.end()) chain.EraseMarked(gone);
 }
+
+}  // namespace
+
+void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) { MergeLoopEdges(chain, merged); }
+void OptimizeLoopEdges(LoopChain& chain, std::vector<ElementRef>& merged) { MergeLoopEdges(chain, merged); }
 
 AcGePoint2d RingInnerPoint(const LoopRing& ring, const BgBox& box) {
   if (ring.empty()) return AcGePoint2d(0.0, 0.0);
@@ -224,7 +256,7 @@ AcGePoint2d RingInnerPoint(const LoopRing& ring, const BgBox& box) {
                                       [y, h](const AcGePoint2d& p) { return std::fabs(p.y - y) <= 1e-9 * h; });
     if (!onVertex) break;
   }
-  std::vector<double> crossings;
+  boost::container::small_vector<double, 16> crossings;  // a face's ring crosses the line a few times
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
     const AcGePoint2d& p = ring[i];
     const AcGePoint2d& q = ring[i + 1];
@@ -250,21 +282,27 @@ CTndClosedLoop::CTndClosedLoop(EdgeChain& chain) {
     ReportGraphError(L"Error 222-13");
     return;
   }
-  m_Chain.TakeOver(chain);
+  m_Chain = LoopChain(chain);
+  chain.clear();
   FinishChainLoop();
 }
 
 void CTndClosedLoop::FinishChainLoop() {
-  std::vector<AcGePoint3d> points;
+  // The walk's points go to a buffer the thread keeps for the next loop, so
+  // that a loop costs no growing array of its own; the ring gets its exact size.
+  thread_local std::vector<AcGePoint2d> points;
+  points.clear();
   WalkPoints(m_Chain, points);
   // The walk runs clockwise, so the ring, against the walk, runs
   // counter-clockwise (CopyOrderedPoints against the key order).
   LoopRing& ring = m_Polygon.outer();
   if (!points.empty()) {
     ring.reserve(ring.size() + points.size() + 1);
-    for (auto it = points.rbegin(); it != points.rend(); ++it) ring.push_back(AcGePoint2d(it->x, it->y));
+    ring.insert(ring.end(), points.rbegin(), points.rend());
     ring.push_back(ring.front());
   }
+  constexpr std::size_t kKeptPoints = 1 << 16;  // a huge walk does not pin its buffer
+  if (points.capacity() > kKeptPoints) std::vector<AcGePoint2d>().swap(points);
   if (OptimizeBoundaryOn()) OptimizeLoopEdges(m_Chain, m_MergedElements);
   m_Area = bg::area(m_Polygon);
   if (!m_Polygon.outer().empty()) m_Box = bg::return_envelope<BgBox>(m_Polygon.outer());

@@ -27,7 +27,8 @@ using LoopRef = LoopList::iterator;
 
 class CTndClosedLoop {
  public:
-  // From a traced walk: takes the chain's content over, leaving it empty.
+  // From a traced walk: takes the chain's content over, leaving it empty
+  // (its storage kept for the next walk).
   explicit CTndClosedLoop(EdgeChain& chain);
   // From one closed element (circle, closed spline or ellipse); the element
   // stays its list's.
@@ -43,7 +44,7 @@ class CTndClosedLoop {
   const LoopRing& OuterRing() const { return m_Polygon.outer(); }
 
   std::vector<LoopRef> m_Islands;
-  EdgeChain m_Chain;
+  LoopChain m_Chain;
   LoopPolygon m_Polygon;
   std::vector<VertexList> m_IslandOutlines;
   CTndElement* m_SourceElement = nullptr;  // single-element loops only; never owned
@@ -67,6 +68,7 @@ int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool&
 // Collapses runs of codirectional lines and of arcs of one circle into their
 // first edge; the elements of the entries taken out go to merged.
 void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged);
+void OptimizeLoopEdges(LoopChain& chain, std::vector<ElementRef>& merged);
 // A point strictly inside the ring (the middle of the first inside stretch of
 // the horizontal through the box's middle), else its centroid, else its first
 // point.

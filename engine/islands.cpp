@@ -416,7 +416,7 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
     if (island->m_SourceElement) {
       singles.push_back(island->m_SourceElement);
     } else {
-      for (const ChainEntry& step : island->m_Chain) working.list().push_back(*step.entry.m_Element);
+      for (const LoopStep& step : island->m_Chain) working.list().push_back(*step.entry.m_Element);
     }
     for (const ElementRef& merged : island->m_MergedElements) working.list().push_back(*merged);
   }

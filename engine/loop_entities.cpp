@@ -46,10 +46,13 @@ void HatchBoundary(const VertexList& outline, std::vector<AcGePoint2d>& points, 
 
 }  // namespace
 
-int LoopToVertices(const EdgeChain& chain, VertexList& vertices) {
+namespace {
+
+template <class Chain>
+int ChainToVertices(const Chain& chain, VertexList& vertices) {
   int status = StatusOk;
   for (std::size_t i = 0; i < chain.size(); ++i) {
-    const CTndBoundaryNode& entry = chain[i].entry;
+    const auto& entry = chain[i].entry;
     const CTndElement& element = entry.Element();
     const AcGePoint2d departure = To2d(EdgeEndPoint(entry, static_cast<std::int16_t>(1 - entry.m_End)));
     const AcGePoint2d arrival = To2d(EdgeEndPoint(entry, entry.m_End));
@@ -68,7 +71,7 @@ int LoopToVertices(const EdgeChain& chain, VertexList& vertices) {
         const bool last = i + 1 == chain.size();
         AcGePoint2d end = arrival;
         if (last || chain[i + 1].step - chain[i].step > 1.0f) {
-          const CTndBoundaryNode& following = chain[last ? 0 : i + 1].entry;
+          const auto& following = chain[last ? 0 : i + 1].entry;
           end = To2d(EdgeEndPoint(following, static_cast<std::int16_t>(1 - following.m_End)));
         }
         // Walking with the element (end 1) turns as the arc turns; against it, the other way.
@@ -102,6 +105,11 @@ int LoopToVertices(const EdgeChain& chain, VertexList& vertices) {
   }
   return status;
 }
+
+}  // namespace
+
+int LoopToVertices(const EdgeChain& chain, VertexList& vertices) { return ChainToVertices(chain, vertices); }
+int LoopToVertices(const LoopChain& chain, VertexList& vertices) { return ChainToVertices(chain, vertices); }
 
 void CreateSolidHatch(const CTndClosedLoop& loop, const VertexList& outline, EntityList& entities) {
   if (outline.empty()) return;

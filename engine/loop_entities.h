@@ -20,6 +20,7 @@ inline constexpr int LoopEntitiesHatch = 3;
 // StatusOk, or StatusFailed when an edge could not be converted (it then adds
 // no vertex and the rest go on).
 int LoopToVertices(const EdgeChain& chain, VertexList& vertices);
+int LoopToVertices(const LoopChain& chain, VertexList& vertices);
 
 // The loop's entities, by mode: 0 the hatch, the outline polyline and one
 // polyline per island outline; 1 the polylines only; 3 the hatch only; any

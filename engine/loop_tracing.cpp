@@ -1,7 +1,9 @@
 #include "engine/loop_tracing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <numbers>
@@ -70,6 +72,13 @@ bool InPlane(const AcGeVector3d& v) {
 // goes to angleTo itself. Ranking asks it for every entry at every step.
 double CcwAngleAboutZ(const AcGeVector3d& reference, bool referenceInPlane, const AcGeVector3d& v) {
   if (!referenceInPlane || !InPlane(v)) return reference.angleTo(v, AcGeVector3d::kZAxis);
+  // The reference itself (the way back at its node, asked at every step):
+  // below, the cross product's z is then p - p = +0 and so is the sum it
+  // ends in, the dot product is a sum of squares, and atan2 of +0 and a
+  // value not negative is +0.
+  if (std::bit_cast<std::uint64_t>(v.x) == std::bit_cast<std::uint64_t>(reference.x) &&
+      std::bit_cast<std::uint64_t>(v.y) == std::bit_cast<std::uint64_t>(reference.y))
+    return 0.0;
   // Components along the axis taken off: (x - +0, y - +0, +0 - +0).
   const double ax = reference.x - 0.0, ay = reference.y - 0.0, az = 0.0;
   const double bx = v.x - 0.0, by = v.y - 0.0, bz = 0.0;
@@ -81,13 +90,14 @@ double CcwAngleAboutZ(const AcGeVector3d& reference, bool referenceInPlane, cons
 }
 
 RankedEntries RankEntries(const NodeSet& set, const AcGeVector3d& reference, double pivot) {
-  RankedEntries ranked;
+  RankedEntries ranked(set.size(), boost::container::default_init);  // each one set below
   const bool referenceInPlane = InPlane(reference);
+  Ranked* out = ranked.data();
   for (const CTndBoundaryNode& b : set) {
     const CTndEdgeLeave leave = b.Leave();
     double a = CcwAngleAboutZ(reference, referenceInPlane, leave.tangent);
     if (a > kTwoPi - kTangentTie) a -= kTwoPi;
-    ranked.push_back(Ranked{&b, a, leave.curvature});
+    *out++ = Ranked{&b, a, leave.curvature};
   }
   // The set is in element-id order, so a stable sort keeps ids as the last key.
   InsertionSort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) { return x.angle < y.angle; });

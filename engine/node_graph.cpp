@@ -1,11 +1,15 @@
 #include "engine/node_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
+
+#include <boost/container/small_vector.hpp>
 
 #include "engine/cancellation.h"
 #include "engine/graph_report.h"
@@ -116,11 +120,85 @@ void FindLeftBulges(NodeMap& map) {
 
 }  // namespace
 
+namespace {
+
+// Gives a vector's storage back (`v = {}` would only empty it: it assigns an
+// empty list and keeps the capacity).
+template <class Vector>
+void Release(Vector& v) {
+  Vector().swap(v);
+}
+
+// A finite coordinate's bits turned so that they order as the values do, -0
+// taken as +0 (as PointXYLess has them equal).
+std::uint64_t OrderKey(double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v + 0.0);
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Sorts records of finite x and y by PointXYLess, equal points keeping their
+// order: a stable radix sort on 11-bit digits of the keys, y's first and x's
+// last, passing over the digits all records share. On the hundreds of
+// thousands of ends of a run it takes about half the time of std::sort (it
+// does not branch on the data), for somewhat more instructions.
+template <class Record>
+void SortByPoint(std::vector<Record>& records) {
+  const std::size_t n = records.size();
+  if (n < 2) return;
+  constexpr int kBits = 11;
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
+  constexpr int kDigits = (64 + kBits - 1) / kBits;  // per coordinate
+  using Counts = std::array<std::size_t, std::size_t{1} << kBits>;
+  std::vector<Counts> counts(2 * kDigits);  // y's digits, then x's
+  for (const Record& r : records) {
+    const std::uint64_t ky = OrderKey(r.y), kx = OrderKey(r.x);
+    for (int d = 0; d < kDigits; ++d) {
+      ++counts[static_cast<std::size_t>(d)][(ky >> (kBits * d)) & kMask];
+      ++counts[static_cast<std::size_t>(kDigits + d)][(kx >> (kBits * d)) & kMask];
+    }
+  }
+  std::vector<Record> other;
+  for (int pass = 0; pass < 2 * kDigits; ++pass) {
+    Counts& c = counts[static_cast<std::size_t>(pass)];
+    const int shift = kBits * (pass % kDigits);
+    const bool onX = pass >= kDigits;
+    const std::uint64_t first = OrderKey(onX ? records[0].x : records[0].y);
+    if (c[(first >> shift) & kMask] == n) continue;  // one digit for all: nothing moves
+    std::size_t at = 0;
+    for (std::size_t& slot : c) {
+      const std::size_t here = slot;
+      slot = at;
+      at += here;
+    }
+    if (other.empty()) other.resize(n);
+    if (onX) {
+      for (const Record& r : records) other[c[(OrderKey(r.x) >> shift) & kMask]++] = r;
+    } else {
+      for (const Record& r : records) other[c[(OrderKey(r.y) >> shift) & kMask]++] = r;
+    }
+    records.swap(other);
+  }
+}
+
+}  // namespace
+
 std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const EdgeChain& chain) {
   std::vector<std::pair<float, const CTndBoundaryNode*>> entries;
   entries.reserve(chain.size());
   for (const ChainEntry& e : chain) entries.emplace_back(e.step, &e.entry);
   return entries;
+}
+
+std::vector<std::pair<float, const CTndLoopEdge*>> ChainInStepOrder(const LoopChain& chain) {
+  std::vector<std::pair<float, const CTndLoopEdge*>> entries;
+  entries.reserve(chain.size());
+  for (const LoopStep& e : chain) entries.emplace_back(e.step, &e.entry);
+  return entries;
+}
+
+LoopChain::LoopChain(const EdgeChain& walk) {
+  m_Entries.reserve(walk.size());
+  for (const ChainEntry& e : walk) m_Entries.push_back(LoopStep{CTndLoopEdge(e.entry), e.step});
 }
 
 namespace {
@@ -198,17 +276,6 @@ void EdgeChain::EraseThrough(float step) {
   m_Index.clear();
 }
 
-void EdgeChain::EraseMarked(const std::vector<bool>& gone) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-    if (i < gone.size() && gone[i]) continue;
-    if (kept != i) m_Entries[kept] = m_Entries[i];
-    ++kept;
-  }
-  m_Entries.resize(kept);
-  m_Index.clear();
-}
-
 void EdgeChain::clear() noexcept {
   m_Entries.clear();
   m_Index.clear();
@@ -226,22 +293,7 @@ void EdgeChain::TakeOver(EdgeChain& other) {
   other.clear();
 }
 
-CTndEdgeLeave CTndBoundaryNode::Leave() const {
-  if (!m_HasLeave) return EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End));
-  CTndEdgeLeave leave;
-  leave.tangent.set(m_LeaveX, m_LeaveY, 0.0);
-  leave.curvature = m_LeaveCurvature;
-  return leave;
-}
-
 void CTndBoundaryNode::StoreLeave() { StoreLeave(EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End))); }
-
-void CTndBoundaryNode::StoreLeave(const CTndEdgeLeave& leave) {
-  m_LeaveX = leave.tangent.x;
-  m_LeaveY = leave.tangent.y;
-  m_LeaveCurvature = leave.curvature;
-  m_HasLeave = true;
-}
 
 bool LinkedNode(const NodeLink& link, NodeIterator& node) {
   const NodeIterator* held = link.get();
@@ -297,12 +349,9 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   }
   if (sorted.empty()) return map;
 
-  // Equal points keep the order of their ends (a stable sort, without its buffer).
-  std::sort(sorted.begin(), sorted.end(), [](const EndPoint& a, const EndPoint& b) {
-    if (PointXYLess()(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y))) return true;
-    if (PointXYLess()(AcGePoint2d(b.x, b.y), AcGePoint2d(a.x, a.y))) return false;
-    return a.end < b.end;
-  });
+  // Equal points keep the order of their ends, which is the order they were
+  // listed in (the coordinates are finite).
+  SortByPoint(sorted);
   GridPointArray records(sorted.size());
   std::vector<std::size_t> order(sorted.size());
   for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -314,7 +363,7 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   std::vector<std::size_t> runEnd(sorted.size());
   for (std::size_t i = sorted.size(); i-- > 0;)
     runEnd[i] = i + 1 < sorted.size() && sorted[i + 1].x == sorted[i].x ? runEnd[i + 1] : i + 1;
-  sorted = {};
+  Release(sorted);
 
   try {
     std::int32_t c = 0;
@@ -373,16 +422,25 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
         PollAbort();
       }
     }
-    records = {};
-    order = {};
+    Release(records);
+    Release(order);
+
+    // From here an end is only its node, and the two ends of an element share
+    // its position: in a third of the room, so the ends are gone before the
+    // graph's entries are made (the run's heap peaks there).
+    std::vector<std::int32_t> nodeOf(ends.size());
+    std::vector<ElementRef> refs(ends.size() / 2);
+    for (std::size_t k = 0; k < ends.size(); ++k) nodeOf[k] = ends[k].get<0>();
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) refs[k / 2] = ends[k].get<1>();
+    Release(ends);
 
     // Every node that gets an entry, made in id order (each insertion at the
     // map's end) with room for its entries.
     std::vector<std::uint32_t> degree(static_cast<std::size_t>(c), 0);
-    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
-      if (ends[k].get<0>() == ends[k + 1].get<0>()) continue;
-      ++degree[static_cast<std::size_t>(ends[k].get<0>())];
-      ++degree[static_cast<std::size_t>(ends[k + 1].get<0>())];
+    for (std::size_t k = 0; k + 1 < nodeOf.size(); k += 2) {
+      if (nodeOf[k] == nodeOf[k + 1]) continue;
+      ++degree[static_cast<std::size_t>(nodeOf[k])];
+      ++degree[static_cast<std::size_t>(nodeOf[k + 1])];
     }
     std::vector<NodeIterator> nodes(static_cast<std::size_t>(c), map.end());
     for (std::int32_t id = 0; id < c; ++id) {
@@ -392,26 +450,26 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
       map.Index(nodes[static_cast<std::size_t>(id)]);
       nodes[static_cast<std::size_t>(id)]->second.reserve(d);
     }
-    degree = {};
+    Release(degree);
 
     // The two ends of an element sit next to each other in the list.
-    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
-      const ElementEnd& start = ends[k];
-      const ElementEnd& end = ends[k + 1];
-      if (start.get<0>() == end.get<0>()) {
+    for (std::size_t k = 0; k + 1 < nodeOf.size(); k += 2) {
+      const std::int32_t startNode = nodeOf[k], endNode = nodeOf[k + 1];
+      const ElementRef element = refs[k / 2];
+      if (startNode == endNode) {
         OutputDebugStringA("\nCriticalNode Error1!");
         PollAbort();
         continue;
       }
       const bool chord = chords[k / 2] != 0;
       const AcGePoint3d from(points[k].x, points[k].y, 0.0), to(points[k + 1].x, points[k + 1].y, 0.0);
-      const NodeIterator s = nodes[static_cast<std::size_t>(start.get<0>())];
-      CTndBoundaryNode out(ElementEnd(end.get<0>(), end.get<1>(), 1), s, ids[k / 2]);
+      const NodeIterator s = nodes[static_cast<std::size_t>(startNode)];
+      CTndBoundaryNode out(ElementEnd(endNode, element, 1), s, ids[k / 2]);
       if (chord) out.StoreLeave(CTndEdgeLeave{(to - from).normal(), 0.0});
       else out.StoreLeave();
       s->second.insert(out);
-      const NodeIterator e = nodes[static_cast<std::size_t>(end.get<0>())];
-      CTndBoundaryNode back(ElementEnd(start.get<0>(), start.get<1>(), 0), e, ids[k / 2]);
+      const NodeIterator e = nodes[static_cast<std::size_t>(endNode)];
+      CTndBoundaryNode back(ElementEnd(startNode, element, 0), e, ids[k / 2]);
       if (chord) back.StoreLeave(CTndEdgeLeave{(from - to).normal(), 0.0});
       else back.StoreLeave();
       e->second.insert(back);
@@ -469,12 +527,23 @@ int RemoveSelfEdges(NodeMap& map) {
   return StatusOk;
 }
 
-int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
-  if (map.empty()) return StatusOk;
+namespace {
+
+void Mark(NodeRemovalSet& removal, const NodeIterator& node) { removal.insert(node); }
+template <class List>
+void Mark(List& removal, const NodeIterator& node) {
+  removal.push_back(node);
+}
+
+// The chain's walk, with the emptied nodes listed in a set or appended to a
+// list (where a node may then occur twice).
+template <class Removal>
+void PruneChain(NodeMap& map, NodeIterator x, Removal& removal) {
+  if (map.empty()) return;
   for (;;) {
     NodeSet& set = x->second;
     if (set.empty()) {
-      removal.insert(x);
+      Mark(removal, x);
       break;
     }
     if (set.size() >= 2) break;
@@ -493,26 +562,34 @@ int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
     // The reverse entry first: clearing the set would void it were y this node.
     if (y != x) y->second.erase(back);
     set.clear();
-    removal.insert(x);
+    Mark(removal, x);
     x = y;
   }
+}
+
+}  // namespace
+
+int PruneDeadEndChain(NodeMap& map, NodeIterator x, NodeRemovalSet& removal) {
+  PruneChain(map, x, removal);
   return StatusOk;
 }
 
 namespace {
 
-void EraseListed(NodeMap& map, const NodeRemovalSet& removal) {
-  for (const NodeIterator& node : removal) map.erase(node);
-}
+// A pass prunes from a few nodes at a time, mostly: its lists live on the
+// stack up to this many.
+using NodeIteratorList = boost::container::small_vector<NodeIterator, 16>;
+
+bool SameNode(const NodeIterator& a, const NodeIterator& b) { return a->first == b->first; }
 
 // Chains from the given nodes, then the emptied nodes leave the map; the nodes
 // listed are erased even when the pass ends on an error.
 template <class Starts>
 int PruneFrom(NodeMap& map, const Starts& starts) {
-  NodeRemovalSet removal;
+  NodeIteratorList removal;
   try {
     for (const NodeIterator& node : starts) {
-      PruneDeadEndChain(map, node, removal);
+      PruneChain(map, node, removal);
       PollAbort();
     }
   } catch (const tnd_exception&) {
@@ -521,8 +598,19 @@ int PruneFrom(NodeMap& map, const Starts& starts) {
   } catch (...) {
     ReportGraphError(L"Internal Error #122");
   }
-  EraseListed(map, removal);
+  std::sort(removal.begin(), removal.end(), NodeIteratorLess());
+  removal.erase(std::unique(removal.begin(), removal.end(), SameNode), removal.end());
+  for (const NodeIterator& node : removal) map.erase(node);
   return StatusOk;
+}
+
+// PruneDeadEndsAt over a range of nodes.
+int PruneDeadEndsAt(NodeMap& map, const NodeIterator* first, const NodeIterator* last) {
+  // Each node once, in id order, as the whole-graph pass would meet them.
+  NodeIteratorList starts(first, last);
+  std::sort(starts.begin(), starts.end(), NodeIteratorLess());
+  starts.erase(std::unique(starts.begin(), starts.end(), SameNode), starts.end());
+  return PruneFrom(map, starts);
 }
 
 struct AllNodes {
@@ -545,13 +633,7 @@ struct AllNodes {
 int PruneDeadEnds(NodeMap& map) { return PruneFrom(map, AllNodes{map}); }
 
 int PruneDeadEndsAt(NodeMap& map, const std::vector<NodeIterator>& touched) {
-  // Each node once, in id order, as the whole-graph pass would meet them.
-  std::vector<NodeIterator> starts(touched);
-  std::sort(starts.begin(), starts.end(), NodeIteratorLess());
-  starts.erase(std::unique(starts.begin(), starts.end(),
-                           [](const NodeIterator& a, const NodeIterator& b) { return a->first == b->first; }),
-               starts.end());
-  return PruneFrom(map, starts);
+  return PruneDeadEndsAt(map, touched.data(), touched.data() + touched.size());
 }
 
 void RemoveEdge(NodeMap& map, const NodeLink& from, const CTndBoundaryNode& edge) {
@@ -566,9 +648,8 @@ void RemoveEdge(NodeMap& map, const NodeLink& from, const CTndBoundaryNode& edge
   }
   if (f->second.erase(edge) == 0) ReportGraphError(L"Internal Error #131-3");
 
-  std::vector<NodeIterator> touched{f};
-  if (haveT) touched.push_back(t);
-  PruneDeadEndsAt(map, touched);
+  const NodeIterator touched[2] = {f, t};
+  PruneDeadEndsAt(map, touched, touched + (haveT ? 2 : 1));
 }
 
 void ClearNodeEdges(NodeMap& map, NodeIterator node, std::vector<NodeIterator>& touched) {
@@ -594,8 +675,9 @@ void RemoveNodeEdges(NodeMap& map, NodeIterator node) {
   PruneDeadEndsAt(map, touched);
 }
 
-AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector) {
-  const CTndElement& element = entry.Element();
+namespace {
+
+AcGePoint3d ElementEndPoint(const CTndElement& element, std::int16_t selector) {
   if (element.GetType() == PointType) {
     const AcGePoint2d* p = element.GetPoint();
     return p ? AcGePoint3d(p->x, p->y, 0.0) : AcGePoint3d::kOrigin;
@@ -608,14 +690,13 @@ AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector) {
   return AcGePoint3d(p.x, p.y, 0.0);
 }
 
-AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t& selector) {
-  const AcGePoint3d from = EdgeEndPoint(entry, selector);
-  const CTndElement& element = entry.Element();
+AcGeVector3d ElementEndDirection(const CTndElement& element, std::int16_t selector) {
+  const AcGePoint3d from = ElementEndPoint(element, selector);
   AcGePoint3d to = AcGePoint3d::kOrigin;
   if (selector == 0 || selector == 1) {
     switch (element.GetType()) {
       case LineType:
-        to = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - selector));
+        to = ElementEndPoint(element, static_cast<std::int16_t>(1 - selector));
         break;
       case ArcType:
       case SplineType:
@@ -633,6 +714,21 @@ AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t&
     }
   }
   return to - from;
+}
+
+}  // namespace
+
+AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector) {
+  return ElementEndPoint(entry.Element(), selector);
+}
+AcGePoint3d EdgeEndPoint(const CTndLoopEdge& entry, std::int16_t selector) {
+  return ElementEndPoint(entry.Element(), selector);
+}
+AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t& selector) {
+  return ElementEndDirection(entry.Element(), selector);
+}
+AcGeVector3d EdgeEndDirection(const CTndLoopEdge& entry, const std::int16_t& selector) {
+  return ElementEndDirection(entry.Element(), selector);
 }
 
 CTndEdgeLeave EdgeEndLeave(const CTndBoundaryNode& entry, std::int16_t selector) {

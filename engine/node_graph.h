@@ -223,6 +223,36 @@ struct NodeIteratorLess {
 };
 using NodeRemovalSet = std::set<NodeIterator, NodeIteratorLess>;
 
+// Erases the items whose flag is set (one flag per item; any array of flags),
+// keeping the order of the rest.
+template <class Item, class Flags>
+void EraseFlagged(std::vector<Item>& items, const Flags& gone) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i < gone.size() && gone[i]) continue;
+    if (kept != i) items[kept] = items[i];
+    ++kept;
+  }
+  items.resize(kept);
+}
+
+// The read side of a chain: its steps in one array, in ascending step order.
+template <class Step>
+class StepArray {
+ public:
+  using const_iterator = typename std::vector<Step>::const_iterator;
+
+  std::size_t size() const noexcept { return m_Entries.size(); }
+  bool empty() const noexcept { return m_Entries.empty(); }
+  const_iterator begin() const noexcept { return m_Entries.begin(); }
+  const_iterator end() const noexcept { return m_Entries.end(); }
+  const Step& front() const { return m_Entries.front(); }
+  const Step& operator[](std::size_t at) const { return m_Entries[at]; }
+
+ protected:
+  std::vector<Step> m_Entries;
+};
+
 // One step of a walk: a copy of a NodeMap entry and its step number.
 struct ChainEntry {
   ChainEntry() = default;
@@ -237,16 +267,8 @@ struct ChainEntry {
 // The entries lie in one array, so a walk costs no heap node per step and a
 // loop keeps its walk in one block; a long walk finds its elements through a
 // hash index of element ids that insert keeps, short ones by a scan.
-class EdgeChain {
+class EdgeChain : public StepArray<ChainEntry> {
  public:
-  using const_iterator = std::vector<ChainEntry>::const_iterator;
-
-  std::size_t size() const noexcept { return m_Entries.size(); }
-  bool empty() const noexcept { return m_Entries.empty(); }
-  const_iterator begin() const noexcept { return m_Entries.begin(); }
-  const_iterator end() const noexcept { return m_Entries.end(); }
-  const ChainEntry& front() const { return m_Entries.front(); }
-  const ChainEntry& operator[](std::size_t at) const { return m_Entries[at]; }
 
   // Adds the entry at its step; false, and nothing changes, when its element
   // or its step is in the chain already.
@@ -257,8 +279,13 @@ class EdgeChain {
   const_iterator FindStep(float step) const;
   // Erases every entry whose step is at most the given one.
   void EraseThrough(float step);
-  // Erases the entries whose flag is set (one flag per entry, in step order).
-  void EraseMarked(const std::vector<bool>& gone);
+  // Erases the entries whose flag is set (one flag per entry, in step order;
+  // any array of flags).
+  template <class Flags>
+  void EraseMarked(const Flags& gone) {
+    EraseFlagged(m_Entries, gone);
+    m_Index.clear();
+  }
   // Empties the chain; its storage stays for the next walk.
   void clear() noexcept;
   void swap(EdgeChain& other) noexcept;
@@ -273,14 +300,51 @@ class EdgeChain {
   void Reindex(std::size_t slots);
   void Index(std::size_t at);
 
-  std::vector<ChainEntry> m_Entries;
   // Open addressing by element id: position + 1, 0 for a free slot. Empty
   // when not made (a short chain, or after a change other than an append).
   std::vector<std::uint32_t> m_Index;
 };
 
+// One edge of a finished loop: what is read of a walk's entry once the walk is
+// over (the element and the end it arrives by), without the graph's link,
+// node and leave. A loop keeps one per edge for the rest of the run, so a
+// step is 24 bytes instead of a walk entry's 72.
+class CTndLoopEdge {
+ public:
+  CTndLoopEdge() = default;
+  explicit CTndLoopEdge(const CTndBoundaryNode& entry)
+      : m_Element(entry.m_Element), m_ElementId(entry.ElementId()), m_End(entry.m_End) {}
+  const CTndElement& Element() const { return **m_Element; }
+  std::int32_t ElementId() const { return m_ElementId; }
+
+  ElementRef m_Element{};        // the element that is the edge
+  std::int32_t m_ElementId = 0;  // (*m_Element)->m_Id
+  std::int16_t m_End = 0;        // the element's end at the arrival node
+};
+
+struct LoopStep {
+  CTndLoopEdge entry;
+  float step = 0.0f;
+};
+
+// A finished loop's walk: its edges in ascending step order (steps as the
+// walk had them, so a gap marks edges merged away).
+class LoopChain : public StepArray<LoopStep> {
+ public:
+  LoopChain() = default;
+  // The walk's entries, in storage of their exact size.
+  explicit LoopChain(const EdgeChain& walk);
+
+  // Erases the steps whose flag is set (one flag per step; any array of flags).
+  template <class Flags>
+  void EraseMarked(const Flags& gone) {
+    EraseFlagged(m_Entries, gone);
+  }
+};
+
 // The chain's entries in step order, with their steps.
 std::vector<std::pair<float, const CTndBoundaryNode*>> ChainInStepOrder(const EdgeChain& chain);
+std::vector<std::pair<float, const CTndLoopEdge*>> ChainInStepOrder(const LoopChain& chain);
 
 NodeMap BuildNodeGraph(const ElementList& elements);
 // A deep copy whose links refer into the copy.
@@ -304,11 +368,29 @@ void RemoveNodeEdges(NodeMap& map, NodeIterator node);
 
 // The element's point at its start (selector 0) or end (1); z = 0.
 AcGePoint3d EdgeEndPoint(const CTndBoundaryNode& entry, std::int16_t selector);
+AcGePoint3d EdgeEndPoint(const CTndLoopEdge& entry, std::int16_t selector);
 // From that end to the other end (lines) or to the quarter-parameter point
 // nearest to it (arcs, splines, ellipses).
 AcGeVector3d EdgeEndDirection(const CTndBoundaryNode& entry, const std::int16_t& selector);
+AcGeVector3d EdgeEndDirection(const CTndLoopEdge& entry, const std::int16_t& selector);
 
 CTndEdgeLeave EdgeEndLeave(const CTndBoundaryNode& entry, std::int16_t selector);
 
 // The NodeIterator a link holds; false when it holds none.
 bool LinkedNode(const NodeLink& link, NodeIterator& node);
+
+// Inline: the walks read a leave for every entry at every step.
+inline CTndEdgeLeave CTndBoundaryNode::Leave() const {
+  if (!m_HasLeave) return EdgeEndLeave(*this, static_cast<std::int16_t>(1 - m_End));
+  CTndEdgeLeave leave;
+  leave.tangent.set(m_LeaveX, m_LeaveY, 0.0);
+  leave.curvature = m_LeaveCurvature;
+  return leave;
+}
+
+inline void CTndBoundaryNode::StoreLeave(const CTndEdgeLeave& leave) {
+  m_LeaveX = leave.tangent.x;
+  m_LeaveY = leave.tangent.y;
+  m_LeaveCurvature = leave.curvature;
+  m_HasLeave = true;
+}

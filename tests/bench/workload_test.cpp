@@ -146,7 +146,8 @@ struct StageRun {
 
 // The signed area of a walk from its elements: the polygon of its nodes plus,
 // for every arc, the circle segment between it and its chord.
-double ExactWalkArea(const EdgeChain& chain) {
+template <class Chain>
+double ExactWalkArea(const Chain& chain) {
   double area = 0.0;
   for (const auto& [step, entry] : ChainInStepOrder(chain)) {
     const AcGePoint3d p = EdgeEndPoint(*entry, static_cast<std::int16_t>(1 - entry->m_End));
@@ -192,7 +193,7 @@ StageRun RunLoopStage(const workload::Workload& w, const workload::Noded& noded)
       run.exactAreas.push_back(loop.Area());  // a whole circle's is computed, not sampled
     } else {
       run.exactAreas.push_back(-ExactWalkArea(loop.m_Chain));  // the walk runs clockwise
-      for (const ChainEntry& step : loop.m_Chain)
+      for (const LoopStep& step : loop.m_Chain)
         if (step.entry.Element().GetType() == ArcType) arcs += step.entry.Element().GetLength();
     }
     run.arcLengths.push_back(arcs);

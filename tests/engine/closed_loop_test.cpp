@@ -52,9 +52,16 @@ TEST_F(ClosedLoopTest, SquareWalkGivesACounterClockwiseRing) {
   ASSERT_EQ(points.size(), 4u);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(points.at(k), expected[k]);
 
+  const EdgeChain walk = chain;
   CTndClosedLoop loop(chain);
   EXPECT_TRUE(chain.empty());
-  EXPECT_EQ(loop.m_Chain.size(), 4u);
+  ASSERT_EQ(loop.m_Chain.size(), 4u);
+  for (std::size_t k = 0; k < walk.size(); ++k) {  // the loop keeps each step's element, end and number
+    EXPECT_EQ(loop.m_Chain[k].entry.m_Element, walk[k].entry.m_Element);
+    EXPECT_EQ(loop.m_Chain[k].entry.ElementId(), walk[k].entry.ElementId());
+    EXPECT_EQ(loop.m_Chain[k].entry.m_End, walk[k].entry.m_End);
+    EXPECT_EQ(loop.m_Chain[k].step, walk[k].step);
+  }
   const std::vector<AcGePoint2d> ring(loop.OuterRing().begin(), loop.OuterRing().end());
   EXPECT_EQ(ring, (std::vector<AcGePoint2d>{{1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}}));  // C, D, A, B, C
   EXPECT_EQ(loop.Area(), 1.0);

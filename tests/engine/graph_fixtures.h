@@ -128,7 +128,7 @@ struct LoopKey {
 };
 inline LoopKey KeyOf(const CTndClosedLoop& loop) {
   LoopKey key{{}, loop.Area()};
-  for (const ChainEntry& step : loop.m_Chain) key.elements.insert(step.entry.ElementId());
+  for (const LoopStep& step : loop.m_Chain) key.elements.insert(step.entry.ElementId());
   for (const ElementRef& e : loop.m_MergedElements) key.elements.insert((*e)->m_Id);
   if (loop.m_SourceElement) key.elements.insert(loop.m_SourceElement->m_Id);
   return key;

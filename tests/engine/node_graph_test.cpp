@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -92,6 +93,47 @@ TEST_F(NodeGraphTest, ClusteringTakesPointsWithinTheFuzzOfTheSeedOnly) {
   e.Line(0, 0, 0, 10);
   e.Line(0.5, 0, 0, 10);
   EXPECT_EQ(Shape(BuildNodeGraph(e.elements)), (GraphShape{{0, {1, 1}}, {1, {0, 0}}}));
+}
+
+TEST_F(NodeGraphTest, NodeIdsFollowTheirPointsInXThenYOrder) {
+  // Lines joining points of a pool at random (fixed seed); the pool's points
+  // share many x and many y, with coordinates of every sign and size (zeros
+  // of both signs, huge ones, long mantissas). Each node holds the ends of one
+  // point (a zero of either sign being one value), and the ids rise with the
+  // points under PointXYLess.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> any(-1000.0, 1000.0);
+  const std::vector<double> xs{-2.5e7, -3.5, -0.0, 0.0, 3.25, 1e6, any(rng), any(rng)};
+  const std::vector<double> ys{-1e9, -0.0, 0.0, 0.5, 7.0, 4.5e12, any(rng), any(rng)};
+  std::vector<AcGePoint2d> pool;
+  for (int k = 0; k < 40; ++k) pool.emplace_back(xs[rng() % xs.size()], ys[rng() % ys.size()]);
+  Drawing d;
+  for (int k = 0; k < 200; ++k) {
+    const AcGePoint2d& a = pool[rng() % pool.size()];
+    const AcGePoint2d& b = pool[rng() % pool.size()];
+    if (a.distanceTo(b) > 1.0) d.Line(a.x, a.y, b.x, b.y);
+  }
+  const NodeMap map = BuildNodeGraph(d.elements);
+  ASSERT_GT(map.size(), 20u);
+  // The end an entry leaves its node by, as the graph read it.
+  auto at = [](const CTndBoundaryNode& b) {
+    AcGePoint2d start, end;
+    EXPECT_EQ(b.Element().GetEndPoints(start, end), StatusOk);
+    return b.m_End == 1 ? start : end;
+  };
+  // A node's seed is the least of its points, and all of them lie within the
+  // fuzz of it.
+  std::optional<AcGePoint2d> previous;
+  for (const auto& [id, set] : map) {
+    ASSERT_FALSE(set.empty());
+    AcGePoint2d seed = at(*set.begin());
+    for (const CTndBoundaryNode& b : set) seed = std::min(seed, at(b), PointXYLess());
+    for (const CTndBoundaryNode& b : set) EXPECT_LE(at(b).distanceTo(seed), m_ElementalFuzz) << "node " << id;
+    if (previous) {
+      EXPECT_TRUE(PointXYLess()(*previous, seed)) << "node " << id;
+    }
+    previous = seed;
+  }
 }
 
 TEST_F(NodeGraphTest, RemovingOneSideEmptiesATriangle) {
@@ -272,6 +314,28 @@ TEST_F(NodeGraphTest, NodesFoundByIdThroughRemovalsCopiesAndMoves) {
     }
   }
   ExpectFindAgreesWithWalk(map, past, "emptied");
+}
+
+TEST_F(NodeGraphTest, LinkHoldsAnyNodeOfTheMapEndIncluded) {
+  Drawing d;
+  d.Square(0, 0, 1);
+  NodeMap map = BuildNodeGraph(d.elements);
+  ASSERT_FALSE(map.empty());
+  NodeIterator got;
+  EXPECT_TRUE(NodeLink().empty());
+  EXPECT_FALSE(LinkedNode(NodeLink(), got));
+  for (const NodeIterator node : {map.begin(), std::prev(map.end()), map.end()}) {
+    const NodeLink link(node);
+    EXPECT_FALSE(link.empty());
+    ASSERT_TRUE(LinkedNode(link, got));
+    EXPECT_TRUE(got == node);
+  }
+  for (const auto& [id, set] : map) {
+    for (const CTndBoundaryNode& b : set) {
+      ASSERT_TRUE(LinkedNode(b.m_Link, got));
+      EXPECT_EQ(got->first, id);
+    }
+  }
 }
 
 TEST_F(NodeGraphTest, EndsWithinTheFuzzOfACornerMeetInOneNodeHoweverCrowded) {
