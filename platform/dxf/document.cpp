@@ -3,14 +3,11 @@
 #include <charconv>
 
 #include "platform/dxf/tokenizer.h"
+#include "platform/dxf/values.h"
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trim(std::string_view s) { return TrimDxfValue(s); }
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 

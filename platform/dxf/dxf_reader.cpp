@@ -27,11 +27,7 @@ namespace {
 
 using Part = DxfDrawingRecord::Part;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trim(std::string_view s) { return TrimDxfValue(s); }
 
 std::string Narrow(const std::wstring& w) { return WideToDxfText(w); }
 

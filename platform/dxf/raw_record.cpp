@@ -2,12 +2,10 @@
 
 #include <stdexcept>
 
+#include "platform/dxf/values.h"
+
 namespace {
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trimmed(std::string_view s) { return TrimDxfValue(s); }
 }  // namespace
 
 std::string_view DxfRawRecord::type() const {

@@ -4,12 +4,15 @@
 #include <cmath>
 
 namespace {
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+bool IsValueBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+std::string_view Trim(std::string_view s) { return TrimDxfValue(s); }
+}  // namespace
+
+std::string_view TrimDxfValue(std::string_view s) {
+  while (!s.empty() && IsValueBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsValueBlank(s.back())) s.remove_suffix(1);
   return s;
 }
-}  // namespace
 
 std::optional<double> ParseDxfDouble(std::string_view text) {
   text = Trim(text);
