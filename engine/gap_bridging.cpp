@@ -57,16 +57,17 @@ std::vector<std::vector<std::size_t>> ValuesMeetingShapes(const std::vector<Elem
   auto meets = [&](const ElementTreeValue& v, const BgBox& box) {
     return bg::intersects(v.box, box) && bg::intersects(v.segment, box);
   };
-  if (!std::all_of(shapes.begin(), shapes.end(), [](const ShapeValue& s) { return FiniteBox(s.first); })) {
+  BgBox extent = shapes.front().first;
+  for (const ShapeValue& s : shapes) bg::expand(extent, s.first);
+  const double w = MaxX(extent) - MinX(extent), h = MaxY(extent) - MinY(extent);
+  if (!std::all_of(shapes.begin(), shapes.end(), [](const ShapeValue& s) { return FiniteBox(s.first); }) ||
+      !std::isfinite(w) || !std::isfinite(h)) {
     // Boxes that no grid can hold: every value is tested (in order) against every shape.
     for (std::size_t k = 0; k < values.size(); ++k)
       for (const ShapeValue& s : shapes)
         if (meets(values[k], s.first)) meeting[s.second].push_back(k);
     return meeting;
   }
-  BgBox extent = shapes.front().first;
-  for (const ShapeValue& s : shapes) bg::expand(extent, s.first);
-  const double w = MaxX(extent) - MinX(extent), h = MaxY(extent) - MinY(extent);
   const double m = static_cast<double>(shapes.size());
   double cell = std::max(std::sqrt(w * h / m), std::max(w, h) / m);
   if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
