@@ -1,6 +1,8 @@
 #include "engine/gap_bridging.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -36,6 +38,94 @@ std::vector<AcGePoint2d> OutlineOf(const CTndConvexHull& shape) {
 
 using ShapeValue = std::pair<BgBox, std::size_t>;  // box, shape entry
 using ShapeTree = bgi::rtree<ShapeValue, bgi::quadratic<16, 4>>;
+
+bool FiniteBox(const BgBox& b) {
+  return std::isfinite(MinX(b)) && std::isfinite(MinY(b)) && std::isfinite(MaxX(b)) && std::isfinite(MaxY(b));
+}
+
+// For each shape entry, the values (indexes, in the values' order) whose box
+// and segment meet the shape's box: as a query of a tree holding the values
+// in that order, with its segment test (QuerySegments). The shapes are few
+// and small, so they are filed in a grid and each value looks up the cells
+// under its box.
+std::vector<std::vector<std::size_t>> ValuesMeetingShapes(const std::vector<ElementTreeValue>& values,
+                                                            const std::list<ShapeTree>& trees, std::size_t entryCount) {
+  std::vector<std::vector<std::size_t>> meeting(entryCount);
+  std::vector<ShapeValue> shapes;
+  for (const ShapeTree& t : trees) shapes.insert(shapes.end(), t.begin(), t.end());
+  if (shapes.empty() || values.empty()) return meeting;
+  auto meets = [&](const ElementTreeValue& v, const BgBox& box) {
+    return bg::intersects(v.box, box) && bg::intersects(v.segment, box);
+  };
+  BgBox extent = shapes.front().first;
+  for (const ShapeValue& s : shapes) bg::expand(extent, s.first);
+  const double w = MaxX(extent) - MinX(extent), h = MaxY(extent) - MinY(extent);
+  if (!std::all_of(shapes.begin(), shapes.end(), [](const ShapeValue& s) { return FiniteBox(s.first); }) ||
+      !std::isfinite(w) || !std::isfinite(h)) {
+    // Boxes that no grid can hold: every value is tested (in order) against every shape.
+    for (std::size_t k = 0; k < values.size(); ++k)
+      for (const ShapeValue& s : shapes)
+        if (meets(values[k], s.first)) meeting[s.second].push_back(k);
+    return meeting;
+  }
+  const double m = static_cast<double>(shapes.size());
+  double cell = std::max(std::sqrt(w * h / m), std::max(w, h) / m);
+  if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
+  auto index = [](double v, double origin, double size, std::size_t count) -> std::size_t {
+    const double f = std::floor((v - origin) / size);
+    if (!(f > 0.0)) return 0;
+    return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
+  };
+  std::size_t cols = 0, rows = 0;
+  auto range = [&](const BgBox& b, std::size_t& c0, std::size_t& c1, std::size_t& r0, std::size_t& r1) {
+    c0 = index(MinX(b), MinX(extent), cell, cols), c1 = index(MaxX(b), MinX(extent), cell, cols);
+    r0 = index(MinY(b), MinY(extent), cell, rows), r1 = index(MaxY(b), MinY(extent), cell, rows);
+  };
+  // Coarser cells while large shapes would be filed in too many.
+  for (;;) {
+    cols = static_cast<std::size_t>(std::min(w / cell, 1e6)) + 1;
+    rows = static_cast<std::size_t>(std::min(h / cell, 1e6)) + 1;
+    std::size_t filed = 0, c0, c1, r0, r1;
+    for (const ShapeValue& s : shapes) {
+      range(s.first, c0, c1, r0, r1);
+      filed += (c1 - c0 + 1) * (r1 - r0 + 1);
+    }
+    if (filed <= 16 * shapes.size() + 1024 || (cols == 1 && rows == 1)) break;
+    cell *= 2.0;
+  }
+  std::vector<std::size_t> starts(cols * rows + 1, 0);
+  std::size_t c0, c1, r0, r1;
+  for (const ShapeValue& s : shapes) {
+    range(s.first, c0, c1, r0, r1);
+    for (std::size_t c = c0; c <= c1; ++c)
+      for (std::size_t r = r0; r <= r1; ++r) ++starts[c * rows + r + 1];
+  }
+  for (std::size_t c = 1; c < starts.size(); ++c) starts[c] += starts[c - 1];
+  std::vector<std::size_t> fill(starts.begin(), starts.end() - 1);
+  std::vector<std::uint32_t> filed(starts.back());
+  for (std::uint32_t i = 0; i < shapes.size(); ++i) {
+    range(shapes[i].first, c0, c1, r0, r1);
+    for (std::size_t c = c0; c <= c1; ++c)
+      for (std::size_t r = r0; r <= r1; ++r) filed[fill[c * rows + r]++] = i;
+  }
+  // The last value that looked at each shape, so that a shape in several
+  // cells under one value takes it once.
+  std::vector<std::size_t> seen(shapes.size(), values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const ElementTreeValue& v = values[k];
+    if (!bg::intersects(v.box, extent)) continue;
+    range(v.box, c0, c1, r0, r1);
+    for (std::size_t c = c0; c <= c1; ++c)
+      for (std::size_t r = r0; r <= r1; ++r)
+        for (std::size_t at = starts[c * rows + r]; at < starts[c * rows + r + 1]; ++at) {
+          const std::uint32_t i = filed[at];
+          if (seen[i] == k) continue;
+          seen[i] = k;
+          if (meets(v, shapes[i].first)) meeting[shapes[i].second].push_back(k);
+        }
+  }
+  return meeting;
+}
 
 }  // namespace
 
@@ -150,45 +240,42 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
   MovePointsAndCircles(elements, side);
   try {
     if (!elements.empty()) {
-      TreeList elementTrees;
       ElementEntryTable elementEntries;
-      BuildTreeList(elements, elementTrees, elementEntries);
-      const ElementTree merged = [&] {
-        std::vector<ElementTreeValue> values;
-        for (const ElementTree& t : elementTrees) values.insert(values.end(), t.begin(), t.end());
-        return ElementTree(values.begin(), values.end());
-      }();
-      // The merged tree stands for the class trees unless they are asked one by one.
-      if (!QueryClassTreesOneByOne) elementTrees.clear();
-      std::vector<ElementTreeValue> hits;
       ParamList params;
-      auto query = [&](const ElementTree& tree, const BgBox& box) {
-        hits.clear();
-        QuerySegments(tree, box, hits);
-      };
-      for (const ShapeTree& shapeTree : trees) {
-        for (const ShapeValue& s : shapeTree) {
-          CTndConvexHull& shape = *entries[s.second];
-          const std::size_t passes = QueryClassTreesOneByOne ? elementTrees.size() : 1;
-          auto tree = elementTrees.begin();
-          for (std::size_t pass = 0; pass < passes; ++pass) {
-            query(QueryClassTreesOneByOne ? *tree++ : merged, s.first);
-            for (const ElementTreeValue& v : hits) {
-              const ElementPosition element = v.entry->m_Element;
-              shape.CutByElement(**element, params);
-              if (params.empty()) continue;
-              auto [at, inserted] = cuts.try_emplace(element, boost::any());
-              if (inserted) {
-                at->second = params;
-              } else if (auto* list = boost::any_cast<ParamList>(&at->second)) {
-                list->splice(list->end(), params);
-              } else {
-                ReportGraphError(L"Critical Error 23");
-              }
-              params.clear();
-            }
-          }
+      auto cut = [&](CTndConvexHull& shape, const ElementTreeValue& v) {
+        const ElementPosition element = v.entry->m_Element;
+        shape.CutByElement(**element, params);
+        if (params.empty()) return;
+        auto [at, inserted] = cuts.try_emplace(element, boost::any());
+        if (inserted) {
+          at->second = params;
+        } else if (auto* list = boost::any_cast<ParamList>(&at->second)) {
+          list->splice(list->end(), params);
+        } else {
+          ReportGraphError(L"Critical Error 23");
         }
+        params.clear();
+      };
+      if (QueryClassTreesOneByOne) {
+        TreeList elementTrees;
+        BuildTreeList(elements, elementTrees, elementEntries);
+        std::vector<ElementTreeValue> hits;
+        for (const ShapeTree& shapeTree : trees)
+          for (const ShapeValue& s : shapeTree)
+            for (const ElementTree& tree : elementTrees) {
+              hits.clear();
+              QuerySegments(tree, s.first, hits);
+              for (const ElementTreeValue& v : hits) cut(*entries[s.second], v);
+            }
+      } else {
+        // Each shape takes the values that meet its box in the classes' order
+        // (the tree over them answered in its own order, and each cut inserts
+        // its crossings into the ring, so the order can move a vertex).
+        const std::vector<ElementTreeValue> values = ClassTreeValues(elements, elementEntries);
+        const std::vector<std::vector<std::size_t>> meeting = ValuesMeetingShapes(values, trees, entries.size());
+        for (const ShapeTree& shapeTree : trees)
+          for (const ShapeValue& s : shapeTree)
+            for (std::size_t k : meeting[s.second]) cut(*entries[s.second], values[k]);
       }
     }
   } catch (...) {

@@ -333,7 +333,12 @@ void ReleasePayloads(GridPointArray& records) {
 
 }  // namespace
 
-int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries) {
+namespace {
+
+// What a class holds before its tree is packed, for BuildTreeList and for
+// those that want only the order a packed tree would give.
+template <class OnClass>
+int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass) {
   if (list.empty()) {
     ReportGraphError(L"Error 35-76");
     return StatusFailed;
@@ -346,7 +351,7 @@ int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries
   bool anyGathered = false;
   auto closeClass = [&] {
     if (gathered.empty()) return;
-    trees.emplace_back(gathered.begin(), gathered.end());
+    onClass(gathered);
     gathered.clear();
   };
   for (auto it = list.begin(); it != list.end();) {
@@ -378,6 +383,20 @@ int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries
   if (!anyGathered) OutputDebugStringA("\nError!");
   closeClass();
   return StatusOk;
+}
+
+}  // namespace
+
+int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries) {
+  return GatherClasses(list, entries, [&trees](std::vector<ElementTreeValue>& values) {
+    trees.emplace_back(values.begin(), values.end());
+  });
+}
+
+std::vector<ElementTreeValue> ClassTreeValues(ElementList& list, ElementEntryTable& entries) {
+  std::vector<ElementTreeValue> values;
+  GatherClasses(list, entries, [&](std::vector<ElementTreeValue>& v) { values.insert(values.end(), v.begin(), v.end()); });
+  return values;
 }
 
 ClosestPointResult& RefineClosestPoint(const CTndElement& element, ClosestPointResult& result, const AcGePoint2d& q) {

@@ -69,6 +69,10 @@ struct ClosestPointResult {
 // empty list.
 int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries);
 
+// As BuildTreeList, without making the trees: the values of every class, class
+// by class, in the order gathered. Empty for a list BuildTreeList fails.
+std::vector<ElementTreeValue> ClassTreeValues(ElementList& list, ElementEntryTable& entries);
+
 // The size-class trees (here and in gap bridging) answer a query through one
 // tree over all their values, from which each value leaves as its element or
 // shape is taken: the same values as asking every class's tree that is still
