@@ -27,7 +27,16 @@ double GrownBoxArea(const CTndElement& element) {
 void SortByGrownBoxArea(ElementList& list) {
   std::vector<std::pair<double, ElementPosition>> keyed;
   keyed.reserve(list.size());
-  for (auto it = list.begin(); it != list.end(); ++it) keyed.emplace_back(GrownBoxArea(**it), it);
+  // The records lie wherever their pieces were made, so those a few places
+  // on are fetched while one is read.
+  std::vector<ElementPosition> positions;
+  positions.reserve(list.size());
+  for (auto it = list.begin(); it != list.end(); ++it) positions.push_back(it);
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (i + kAhead < positions.size()) __builtin_prefetch(*positions[i + kAhead]);
+    keyed.emplace_back(GrownBoxArea(**positions[i]), positions[i]);
+  }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   // Relinking keeps every iterator valid, as the list's own sort does.
   for (const auto& [area, it] : keyed) list.splice(list.end(), list, it);

@@ -284,16 +284,25 @@ class BareRings {
     std::vector<AcGePoint2d> middles, ends;
     // A non-finite point would spoil the buckets' extent.
     auto keep = [&covered](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && covered.Covers(p); };
+    // The elements lie wherever their pieces were made: reading each record
+    // as the list reaches it waits on memory at every step, so the records a
+    // few places on are fetched ahead.
+    std::vector<const CTndElement*> elements;
+    elements.reserve(group.size() + made.size());
     for (const ElementList* list : {&group, &made})
-      for (const CTndElement* e : *list) {
-        if (!e->m_Curve || e->m_Invalid) continue;
-        const AcGePoint2d middle = e->m_Curve->evalPoint((e->m_Curve->startParam() + e->m_Curve->endParam()) / 2);
-        if (keep(middle)) middles.push_back(middle);
-        AcGePoint2d start, end;
-        if (e->GetEndPoints(start, end) != StatusOk) continue;
-        if (keep(start)) ends.push_back(start);
-        if (keep(end)) ends.push_back(end);
-      }
+      for (const CTndElement* e : *list) elements.push_back(e);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (i + kAhead < elements.size()) __builtin_prefetch(elements[i + kAhead]);
+      const CTndElement* e = elements[i];
+      if (!e->m_Curve || e->m_Invalid) continue;
+      const AcGePoint2d middle = e->m_Curve->evalPoint((e->m_Curve->startParam() + e->m_Curve->endParam()) / 2);
+      if (keep(middle)) middles.push_back(middle);
+      AcGePoint2d start, end;
+      if (e->GetEndPoints(start, end) != StatusOk) continue;
+      if (keep(start)) ends.push_back(start);
+      if (keep(end)) ends.push_back(end);
+    }
     // The queries only count and test what they find, so its order does not matter.
     const PointBuckets middleTree(std::move(middles)), endTree(std::move(ends));
     std::vector<AcGePoint2d> found;

@@ -354,10 +354,18 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
     onClass(gathered);
     gathered.clear();
   };
-  for (auto it = list.begin(); it != list.end();) {
+  // In the sorted order the records are visited all over memory: those a few
+  // places on are fetched while one is read.
+  std::vector<ElementPosition> order;
+  order.reserve(list.size());
+  for (auto it = list.begin(); it != list.end(); ++it) order.push_back(it);
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < order.size();) {
+    const ElementPosition it = order[i];
+    if (i + kAhead < order.size()) __builtin_prefetch(*order[i + kAhead]);
     CTndElement& element = **it;
     if (element.m_Type == PointType) {
-      ++it;
+      ++i;
       continue;
     }
     const double area = PlainBoxArea(element);
@@ -378,7 +386,7 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
       gathered.push_back(MakeElementTreeValue(segment, &entries.back()));
       anyGathered = true;
     }
-    ++it;
+    ++i;
   }
   if (!anyGathered) OutputDebugStringA("\nError!");
   closeClass();
