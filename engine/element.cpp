@@ -1,5 +1,6 @@
 #include "engine/element.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -134,7 +135,7 @@ bool CurveDataFinite(const AcGeCurve2d& curve, ElementType type) {
 
 }  // namespace
 
-CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
+CTndElement::CTndElement(CurvePosition source) : m_Linked(true), m_SourcePosition(source) {
   const AcRxObject* object = *source;
   AcGeInterval interval(AcGeInterval::kDefaultTolerance);
   if (HostIsCurve(object)) {
@@ -154,7 +155,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
             m_Type = LineType;
             m_Curve.EmplaceLine(start, end);
           }
-          m_Source.reset();
+          m_Linked = false;
           break;
         case HostKind::Arc: {
           HostArcData a;
@@ -186,7 +187,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
           if (IsSplineStraight(object)) {
             m_Type = LineType;
             m_Curve.EmplaceLine(start, end);
-            m_Source.reset();
+            m_Linked = false;
           } else if (std::unique_ptr<AcGeNurbCurve2d> nurbs{SplineToNurbs2d(object)}) {
             m_Type = SplineType;
             nurbs->setInterval(interval);
@@ -264,19 +265,52 @@ CTndElement::CTndElement(const AcGePoint2d& point)
 }
 
 CTndElement::CTndElement(const CTndElement& other)
-    : m_Samples(other.m_Samples),
-      m_Type(other.m_Type),
-      m_Curve(other.m_Curve ? other.m_Curve->copy() : nullptr),
-      m_Point(other.m_Point ? std::make_unique<AcGePoint2d>(*other.m_Point) : nullptr),
+    : m_Type(other.m_Type),
       m_Invalid(other.m_Invalid),
+      m_Curve(other.m_Curve ? other.m_Curve->copy() : nullptr),
       m_Box(other.m_Box),
       m_Length(other.m_Length),
       m_ParamTol(other.m_ParamTol),
-      m_SampleTree(other.m_SampleTree) {
+      m_Point(other.m_Point ? std::make_unique<AcGePoint2d>(*other.m_Point) : nullptr),
+      m_Sampling(other.m_Sampling ? std::make_unique<CTndSampling>(*other.m_Sampling) : nullptr) {
   m_Id = DrawElementId();
 }
 
 CTndElement::~CTndElement() = default;
+
+const CTndSampling& CTndElement::NoSampling() {
+  static const CTndSampling none;
+  return none;
+}
+
+bool SplitParamSet::insert(double value) {
+  double* first = m_Block ? Values(m_Block) : nullptr;
+  double* last = first ? first + m_Block->size : nullptr;
+  double* at = std::lower_bound(first, last, value);
+  if (at != last && !(value < *at)) return false;
+  const std::size_t index = static_cast<std::size_t>(at - first);
+  const std::uint32_t count = m_Block ? m_Block->size : 0;
+  if (!m_Block || count == m_Block->capacity) {
+    // Four to start with covers nearly every element; doubling after that.
+    const std::uint32_t capacity = m_Block ? 2 * m_Block->capacity : 4;
+    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(double)));
+    block->size = count;
+    block->capacity = capacity;
+    if (count) std::copy(first, last, Values(block));
+    ::operator delete(m_Block);
+    m_Block = block;
+  }
+  double* values = Values(m_Block);
+  std::copy_backward(values + index, values + count, values + count + 1);
+  values[index] = value;
+  ++m_Block->size;
+  return true;
+}
+
+void SplitParamSet::clear() noexcept {
+  ::operator delete(m_Block);
+  m_Block = nullptr;
+}
 
 void CTndElement::SetCurveFromPoints(const std::vector<AcGePoint2d>& points) {
   SetCurveFromPoints(points.data(), points.size());
@@ -364,12 +398,12 @@ int CTndElement::UpdateExtents() {
     }
     case SplineType:
     case EllipseType:
-      if (!m_Samples.empty()) {
-        if (m_SampleTree.empty()) {
+      if (!GetSamples().empty()) {
+        if (m_Sampling->m_SampleTree.empty()) {
           constexpr double big = std::numeric_limits<double>::max();
           m_Box = BgBox(AcGePoint2d(big, big), AcGePoint2d(-big, -big));
         } else {
-          const auto b = m_SampleTree.bounds();
+          const auto b = m_Sampling->m_SampleTree.bounds();
           m_Box = BgBox(AcGePoint2d(b.min_corner().get<0>(), b.min_corner().get<1>()),
                         AcGePoint2d(b.max_corner().get<0>(), b.max_corner().get<1>()));
         }
@@ -383,13 +417,13 @@ int CTndElement::UpdateExtents() {
 
 bool CTndElement::IsClosed() const {
   if (!m_Curve) return false;  // a point is never a closed curve, linked or not
-  if (m_Source) return HostIsClosed(**m_Source);
+  if (m_Linked) return HostIsClosed(*m_SourcePosition);
   return m_Curve->isClosed(FineTolerance);
 }
 
 int CTndElement::GetEndPoints(AcGePoint2d& start, AcGePoint2d& end) const {
   if (!m_Curve) return StatusFailed;
-  if (m_Source) return HostEndPoints(**m_Source, start, end) ? StatusOk : StatusFailed;
+  if (m_Linked) return HostEndPoints(*m_SourcePosition, start, end) ? StatusOk : StatusFailed;
   AcGeInterval iv(AcGeInterval::kDefaultTolerance);
   m_Curve->getInterval(iv);
   start = m_Curve->evalPoint(iv.lowerBound());
@@ -417,9 +451,9 @@ int CTndElement::GetEndPoints(std::deque<AcGePoint2d>& points) const {
 AcGePoint2d CTndElement::GetPointAtParam(double param) const {
   AcGePoint2d point(0.0, 0.0);
   if (m_Curve) {
-    if (m_Source) {
+    if (m_Linked) {
       AcGePoint2d p;
-      if (HostPointAtParam(**m_Source, param, p)) point = p;
+      if (HostPointAtParam(*m_SourcePosition, param, p)) point = p;
     } else {
       point = m_Curve->evalPoint(param);
     }
@@ -431,10 +465,10 @@ AcGePoint2d CTndElement::GetPointAtParam(double param) const {
 
 bool CTndElement::GetParamAtPoint(const AcGePoint2d& point, double& param) const {
   if (!m_Curve) return false;
-  if (m_Source) return HostParamAtPoint(**m_Source, point, param);
+  if (m_Linked) return HostParamAtPoint(*m_SourcePosition, point, param);
   if (!m_Curve->isOn(point, ElementTolerance)) return false;
   param = m_Curve->paramOf(point, ElementTolerance);
   return true;
 }
 
-AcRxObject* CTndElement::GetSourceEntity() const { return m_Source ? **m_Source : nullptr; }
+AcRxObject* CTndElement::GetSourceEntity() const { return m_Linked ? *m_SourcePosition : nullptr; }

@@ -24,12 +24,10 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include <boost/container/flat_set.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
@@ -95,7 +93,9 @@ std::int32_t DrawElementId();
 // An element's curve. A line, the piece the clean-up makes by the hundred
 // thousand, lies in the element itself (no heap object apart from it, and a
 // walk reading its ends finds it beside the element); any other curve is a heap
-// object the holder owns. Used as the unique_ptr it stands in for.
+// object the holder owns. Used as the unique_ptr it stands in for. Whether the
+// curve is the line in place is told by where it points, so no flag pads the
+// record.
 class ElementCurve {
  public:
   ElementCurve() = default;
@@ -112,10 +112,10 @@ class ElementCurve {
   // Takes ownership of a heap curve (or none).
   void reset(AcGeCurve2d* curve = nullptr) noexcept {
     AcGeCurve2d* old = m_Curve;
-    const bool inPlace = m_InPlace;
+    const bool inPlace = InPlace();
     m_Curve = curve;
-    m_InPlace = false;
-    if (inPlace) old->~AcGeCurve2d();
+    // The line in place is known to be one: no virtual call to end it.
+    if (inPlace) static_cast<AcGeLineSeg2d*>(old)->AcGeLineSeg2d::~AcGeLineSeg2d();
     else delete old;
   }
   // The line from start to end, in place of the curve held so far.
@@ -123,7 +123,6 @@ class ElementCurve {
     reset();
     auto* line = ::new (static_cast<void*>(m_Line)) AcGeLineSeg2d(start, end);
     m_Curve = line;
-    m_InPlace = true;
     return *line;
   }
 
@@ -133,9 +132,49 @@ class ElementCurve {
   explicit operator bool() const noexcept { return m_Curve != nullptr; }
 
  private:
+  // A line's curve part starts where the line does (single inheritance from
+  // the polymorphic root), so the address alone tells.
+  bool InPlace() const noexcept { return static_cast<const void*>(m_Curve) == static_cast<const void*>(m_Line); }
+
   AcGeCurve2d* m_Curve = nullptr;
-  bool m_InPlace = false;
   alignas(AcGeLineSeg2d) unsigned char m_Line[sizeof(AcGeLineSeg2d)];
+};
+
+// The pending split parameters of an element, ascending and distinct, as a
+// sorted set of doubles. Most elements get none and the rest a handful, so the
+// set is one pointer in the record, to a block holding the count, the capacity
+// and the values; an emptied set gives its block back.
+class SplitParamSet {
+ public:
+  SplitParamSet() = default;
+  SplitParamSet(const SplitParamSet&) = delete;
+  SplitParamSet& operator=(const SplitParamSet&) = delete;
+  ~SplitParamSet() { clear(); }
+
+  bool empty() const noexcept { return size() == 0; }
+  std::size_t size() const noexcept { return m_Block ? m_Block->size : 0; }
+  const double* begin() const noexcept { return m_Block ? Values(m_Block) : nullptr; }
+  const double* end() const noexcept { return m_Block ? Values(m_Block) + m_Block->size : nullptr; }
+  // Adds the value unless an equal one is there (neither is less than the
+  // other); true when it was added.
+  bool insert(double value);
+  void clear() noexcept;
+
+ private:
+  struct Block {
+    std::uint32_t size;
+    std::uint32_t capacity;
+  };
+  static double* Values(Block* block) noexcept { return reinterpret_cast<double*>(block + 1); }
+
+  Block* m_Block = nullptr;
+};
+
+// The samples of a spline or ellipse element with the tree over them, apart
+// from the record: lines, arcs and circles carry none.
+struct CTndSampling {
+  std::vector<CTndSample> m_Samples;  // ascending parameter
+  SampleTree m_SampleTree;
 };
 
 class CTndElement {
@@ -186,7 +225,7 @@ class CTndElement {
   int UpdateExtents();
   bool IsArc() const { return m_Type == ArcType; }
   void SetTag(std::int16_t tag) { m_Tag = tag; }
-  bool IsLinked() const { return m_Source.has_value(); }
+  bool IsLinked() const { return m_Linked; }
   // Linked: the host curve's closed test; unlinked: the 2D curve's with
   // FineTolerance; no curve: false.
   bool IsClosed() const;
@@ -198,7 +237,7 @@ class CTndElement {
   AcGePoint2d GetPointAtParam(double param) const;
   bool GetParamAtPoint(const AcGePoint2d& point, double& param) const;
   AcRxObject* GetSourceEntity() const;
-  void ClearSourceEntity() { m_Source.reset(); }
+  void ClearSourceEntity() { m_Linked = false; }
 
   // ---- geometry operations (engine/element_geometry.cpp)
   int GetSamplePoints(std::deque<AcGePoint2d>& points) const;
@@ -246,26 +285,34 @@ class CTndElement {
   int BuildEnclosingSegments(std::vector<Segment>& segments) const;
   void SetExtentsFromSegments(const std::vector<Segment>& segments);
 
-  // ---- fields, in record order
-  // Pending split parameters, ascending: a handful per element, so a sorted
-  // vector (no node per parameter; 24 bytes instead of 48 in every element).
-  boost::container::flat_set<double> m_SplitParams;
-  std::vector<CTndSample> m_Samples;    // splines and ellipses, ascending parameter
-  ElementType m_Type = LineType;
+  // ---- fields, the small ones first: an id comparison, the type and the
+  // curve's ends are what most passes read, and they share the record's first
+  // cache line.
   std::int32_t m_Id = 0;                // 0 only for invalid host data
-  ElementCurve m_Curve;                 // null for points and invalid elements
-  std::unique_ptr<AcGePoint2d> m_Point; // points only
+  ElementType m_Type = LineType;
   std::int16_t m_Tag = 0;               // hull number or BridgeTag; read by nothing
   bool m_Invalid = false;
+  bool m_Linked = false;                // m_SourcePosition names the host curve (IsLinked)
+  ElementCurve m_Curve;                 // null for points and invalid elements
   BgBox m_Box{AcGePoint2d(0, 0), AcGePoint2d(0, 0)};  // not maintained for points
   double m_Length = 0.0;
   double m_ParamTol = 0.0;              // parameter span x m_ElementalFuzz / m_Length
-  SampleTree m_SampleTree;
-  std::optional<CurvePosition> m_Source;  // position of the host curve; never owned
+  SplitParamSet m_SplitParams;          // pending split parameters, ascending
+  std::unique_ptr<AcGePoint2d> m_Point; // points only
+  CurvePosition m_SourcePosition{};     // of the host curve while m_Linked; never owned
+
+  // Splines and ellipses: their samples (empty for the other kinds).
+  const std::vector<CTndSample>& GetSamples() const {
+    return m_Sampling ? m_Sampling->m_Samples : NoSampling().m_Samples;
+  }
+  const SampleTree& GetSampleTree() const { return m_Sampling ? m_Sampling->m_SampleTree : NoSampling().m_SampleTree; }
 
  private:
+  static const CTndSampling& NoSampling();
   void SetCurveFromPoints(const std::vector<AcGePoint2d>& points);
   void SetCurveFromPoints(const AcGePoint2d* points, std::size_t count);
   void FinishCurve();  // length, parameter tolerance, samples, box
   void MakeSamples();
+
+  std::unique_ptr<CTndSampling> m_Sampling;  // splines and ellipses only
 };

@@ -312,10 +312,10 @@ ClosestPointResult& RefineClosestPoint(const CTndElement& element, ClosestPointR
     return result;
   }
 
-  const std::vector<CTndSample>& samples = element.m_Samples;
-  if (samples.empty() || element.m_SampleTree.empty()) return result;
+  const std::vector<CTndSample>& samples = element.GetSamples();
+  if (samples.empty() || element.GetSampleTree().empty()) return result;
   std::vector<SampleTreeValue> nearest;
-  element.m_SampleTree.query(bgi::nearest(q, 1), std::back_inserter(nearest));
+  element.GetSampleTree().query(bgi::nearest(q, 1), std::back_inserter(nearest));
   if (nearest.empty()) return result;
   const std::size_t s = nearest.front().second;
   const double ts = samples[s].m_Param;

@@ -111,10 +111,12 @@ class AcGeCurve2d : public AcGeEntity2d {
     m_end = evalPoint(m_upper);
   }
 
+  // The flags first: they fill the padding after the root's kind, which
+  // keeps every curve 8 bytes smaller (a line lies inside each element).
+  bool m_finite = true;
+  bool m_pointLike = false;
   double m_lower = 0.0;
   double m_upper = 0.0;
   AcGePoint2d m_start, m_end;
   AcGeBox2d m_box;
-  bool m_finite = true;
-  bool m_pointLike = false;
 };

@@ -147,11 +147,33 @@ TEST_F(ElementRecord, CopyIsIndependentWithNewId) {
   // Samples and tree of a copied ellipse answer for the copy.
   auto ellipse = Ellipse({0, 0}, {1, 0}, 3, 1);
   CTndElement ecopy(*ellipse);
-  ASSERT_EQ(ecopy.m_Samples.size(), ellipse->m_Samples.size());
+  ASSERT_EQ(ecopy.GetSamples().size(), ellipse->GetSamples().size());
   std::vector<SampleTreeValue> hit;
-  ecopy.m_SampleTree.query(boost::geometry::index::nearest(AcGePoint2d(3.1, 0), 1), std::back_inserter(hit));
+  ecopy.GetSampleTree().query(boost::geometry::index::nearest(AcGePoint2d(3.1, 0), 1), std::back_inserter(hit));
   ASSERT_EQ(hit.size(), 1u);
-  EXPECT_EQ(ecopy.m_Samples[hit[0].second].m_Point, hit[0].first);
+  EXPECT_EQ(ecopy.GetSamples()[hit[0].second].m_Point, hit[0].first);
+}
+
+// The split parameters behave as a std::set of doubles: ascending, one of
+// each value (0 and -0 are one), whatever order they come in.
+TEST(SplitParams, MatchASetOverRandomInsertions) {
+  std::mt19937 rng(20270103);
+  std::uniform_int_distribution<int> count(0, 40), grid(-8, 8);
+  for (int round = 0; round < 300; ++round) {
+    SplitParamSet params;
+    std::set<double> referee;
+    const int n = count(rng);
+    for (int i = 0; i < n; ++i) {
+      // A coarse grid so that values repeat; signed zeros among them.
+      const double v = grid(rng) == 0 ? (i % 2 ? -0.0 : 0.0) : grid(rng) / 8.0;
+      EXPECT_EQ(params.insert(v), referee.insert(v).second);
+    }
+    ASSERT_EQ(params.size(), referee.size());
+    EXPECT_TRUE(std::equal(params.begin(), params.end(), referee.begin(), referee.end()));
+    params.clear();
+    EXPECT_TRUE(params.empty());
+    EXPECT_EQ(params.begin(), params.end());
+  }
 }
 
 TEST(ElementIds, GrowAndStayUniqueAcrossThreads) {
