@@ -15,12 +15,8 @@ void AcGeLineSeg2d::refresh() {
   cacheEnds();
   m_finite = std::isfinite(m_p0.x) && std::isfinite(m_p0.y) && std::isfinite(m_p1.x) && std::isfinite(m_p1.y) &&
              std::isfinite(m_lower) && std::isfinite(m_upper);
-  m_box = AcGeBox2d();
-  if (m_finite) {
-    m_box.add(startPoint());
-    m_box.add(endPoint());
-  }
-  m_pointLike = m_finite && m_box.minX == m_box.maxX && m_box.minY == m_box.maxY;
+  const AcGeBox2d box = boxOfEnds();
+  m_pointLike = m_finite && box.minX == box.maxX && box.minY == box.maxY;
 }
 
 AcGePoint2d AcGeLineSeg2d::evalPoint(double param, int numDeriv, AcGeVector2d* derivs) const {
