@@ -155,10 +155,13 @@ void CTndElement::BuildSegments(const std::vector<double>& params) {
       values.emplace_back(samples.back().m_Point, samples.size() - 1);
     }
   }
-  if (!m_Sampling) m_Sampling = std::make_unique<CTndSampling>();
-  m_Sampling->m_Samples.swap(samples);
+  // Samples belong to splines and ellipses, whose curves leave the room.
+  CTndElementSide* side = m_Curve.Side();
+  if (!side) return;
+  if (!side->m_Sampling) side->m_Sampling = std::make_unique<CTndSampling>();
+  side->m_Sampling->m_Samples.swap(samples);
   // Bulk loading packs the tree in one go.
-  m_Sampling->m_SampleTree = SampleTree(values.begin(), values.end());
+  side->m_Sampling->m_SampleTree = SampleTree(values.begin(), values.end());
 }
 
 int CTndElement::BuildEnclosingSegments(std::vector<Segment>& segments) const {

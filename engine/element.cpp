@@ -135,7 +135,8 @@ bool CurveDataFinite(const AcGeCurve2d& curve, ElementType type) {
 
 }  // namespace
 
-CTndElement::CTndElement(CurvePosition source) : m_Linked(true), m_SourcePosition(source) {
+CTndElement::CTndElement(CurvePosition source) : m_Linked(true) {
+  m_Curve.Side()->m_SourcePosition = source;
   const AcRxObject* object = *source;
   AcGeInterval interval(AcGeInterval::kDefaultTolerance);
   if (HostIsCurve(object)) {
@@ -218,7 +219,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Linked(true), m_SourcePositio
       if (!m_Curve) m_Invalid = true;
     } else if (!m_Invalid) {
       m_Type = PointType;
-      m_Point = std::make_unique<AcGePoint2d>(start);
+      m_Curve.Side()->m_Point = start;
     }
   } else if (HostKindOf(object) == HostKind::Point) {
     AcGePoint2d position;
@@ -226,7 +227,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Linked(true), m_SourcePositio
     if (!Finite(position)) m_Invalid = true;
     if (!m_Invalid) {
       m_Type = PointType;
-      m_Point = std::make_unique<AcGePoint2d>(position);
+      m_Curve.Side()->m_Point = position;
     }
   } else {
     m_Invalid = true;
@@ -259,7 +260,8 @@ CTndElement::CTndElement(const AcGePoint2d& start, const AcGePoint2d& end) {
 }
 
 CTndElement::CTndElement(const AcGePoint2d& point)
-    : m_Type(PointType), m_Point(std::make_unique<AcGePoint2d>(point)) {
+    : m_Type(PointType) {
+  m_Curve.Side()->m_Point = point;
   m_Id = DrawElementId();
   m_Invalid = !Finite(point);
 }
@@ -270,17 +272,22 @@ CTndElement::CTndElement(const CTndElement& other)
       m_Curve(other.m_Curve ? other.m_Curve->copy() : nullptr),
       m_Box(other.m_Box),
       m_Length(other.m_Length),
-      m_ParamTol(other.m_ParamTol),
-      m_Point(other.m_Point ? std::make_unique<AcGePoint2d>(*other.m_Point) : nullptr),
-      m_Sampling(other.m_Sampling ? std::make_unique<CTndSampling>(*other.m_Sampling) : nullptr) {
+      m_ParamTol(other.m_ParamTol) {
+  // The copy's curve is a heap one, so its side data have room.
+  if (const CTndElementSide* from = other.m_Curve.Side(); from && m_Curve.Side()) {
+    CTndElementSide& to = *m_Curve.Side();
+    to.m_Point = from->m_Point;
+    if (from->m_Sampling) to.m_Sampling = std::make_unique<CTndSampling>(*from->m_Sampling);
+  }
   m_Id = DrawElementId();
 }
 
 CTndElement::~CTndElement() = default;
 
-const CTndSampling& CTndElement::NoSampling() {
+const CTndSampling& CTndElement::Sampling() const {
   static const CTndSampling none;
-  return none;
+  const CTndElementSide* side = m_Curve.Side();
+  return side && side->m_Sampling ? *side->m_Sampling : none;
 }
 
 bool SplitParamSet::insert(double value) {
@@ -399,11 +406,11 @@ int CTndElement::UpdateExtents() {
     case SplineType:
     case EllipseType:
       if (!GetSamples().empty()) {
-        if (m_Sampling->m_SampleTree.empty()) {
+        if (GetSampleTree().empty()) {
           constexpr double big = std::numeric_limits<double>::max();
           m_Box = BgBox(AcGePoint2d(big, big), AcGePoint2d(-big, -big));
         } else {
-          const auto b = m_Sampling->m_SampleTree.bounds();
+          const auto b = GetSampleTree().bounds();
           m_Box = BgBox(AcGePoint2d(b.min_corner().get<0>(), b.min_corner().get<1>()),
                         AcGePoint2d(b.max_corner().get<0>(), b.max_corner().get<1>()));
         }
@@ -417,13 +424,13 @@ int CTndElement::UpdateExtents() {
 
 bool CTndElement::IsClosed() const {
   if (!m_Curve) return false;  // a point is never a closed curve, linked or not
-  if (m_Linked) return HostIsClosed(*m_SourcePosition);
+  if (m_Linked) return HostIsClosed(*SourcePosition());
   return m_Curve->isClosed(FineTolerance);
 }
 
 int CTndElement::GetEndPoints(AcGePoint2d& start, AcGePoint2d& end) const {
   if (!m_Curve) return StatusFailed;
-  if (m_Linked) return HostEndPoints(*m_SourcePosition, start, end) ? StatusOk : StatusFailed;
+  if (m_Linked) return HostEndPoints(*SourcePosition(), start, end) ? StatusOk : StatusFailed;
   AcGeInterval iv(AcGeInterval::kDefaultTolerance);
   m_Curve->getInterval(iv);
   start = m_Curve->evalPoint(iv.lowerBound());
@@ -440,8 +447,8 @@ int CTndElement::GetEndPoints(std::deque<AcGePoint2d>& points) const {
     points.push_back(e);
     return StatusOk;
   }
-  if (m_Point) {
-    points.push_back(*m_Point);
+  if (const AcGePoint2d* point = GetPoint()) {
+    points.push_back(*point);
     return StatusFailed;
   }
   // No curve and no point: an invalid element has no ends to give.
@@ -453,22 +460,22 @@ AcGePoint2d CTndElement::GetPointAtParam(double param) const {
   if (m_Curve) {
     if (m_Linked) {
       AcGePoint2d p;
-      if (HostPointAtParam(*m_SourcePosition, param, p)) point = p;
+      if (HostPointAtParam(*SourcePosition(), param, p)) point = p;
     } else {
       point = m_Curve->evalPoint(param);
     }
-  } else if (m_Point) {
-    point = *m_Point;
+  } else if (const AcGePoint2d* p = GetPoint()) {
+    point = *p;
   }
   return point;
 }
 
 bool CTndElement::GetParamAtPoint(const AcGePoint2d& point, double& param) const {
   if (!m_Curve) return false;
-  if (m_Linked) return HostParamAtPoint(*m_SourcePosition, point, param);
+  if (m_Linked) return HostParamAtPoint(*SourcePosition(), point, param);
   if (!m_Curve->isOn(point, ElementTolerance)) return false;
   param = m_Curve->paramOf(point, ElementTolerance);
   return true;
 }
 
-AcRxObject* CTndElement::GetSourceEntity() const { return m_Linked ? *m_SourcePosition : nullptr; }
+AcRxObject* CTndElement::GetSourceEntity() const { return m_Linked ? *SourcePosition() : nullptr; }

@@ -19,11 +19,14 @@
 // The geometry operations are implemented in engine/element_geometry.cpp, the
 // sampling and approximation in engine/approximation.cpp.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <list>
 #include <map>
 #include <memory>
+#include <new>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -90,56 +93,6 @@ extern boost::mutex ElementIdMutex;
 // Locks the mutex, increments the counter and returns the new value.
 std::int32_t DrawElementId();
 
-// An element's curve. A line, the piece the clean-up makes by the hundred
-// thousand, lies in the element itself (no heap object apart from it, and a
-// walk reading its ends finds it beside the element); any other curve is a heap
-// object the holder owns. Used as the unique_ptr it stands in for. Whether the
-// curve is the line in place is told by where it points, so no flag pads the
-// record.
-class ElementCurve {
- public:
-  ElementCurve() = default;
-  explicit ElementCurve(AcGeCurve2d* curve) : m_Curve(curve) {}
-  ElementCurve(const ElementCurve&) = delete;
-  ElementCurve& operator=(const ElementCurve&) = delete;
-  ~ElementCurve() { reset(); }
-
-  template <class T>
-  ElementCurve& operator=(std::unique_ptr<T>&& curve) {
-    reset(curve.release());
-    return *this;
-  }
-  // Takes ownership of a heap curve (or none).
-  void reset(AcGeCurve2d* curve = nullptr) noexcept {
-    AcGeCurve2d* old = m_Curve;
-    const bool inPlace = InPlace();
-    m_Curve = curve;
-    // The line in place is known to be one: no virtual call to end it.
-    if (inPlace) static_cast<AcGeLineSeg2d*>(old)->AcGeLineSeg2d::~AcGeLineSeg2d();
-    else delete old;
-  }
-  // The line from start to end, in place of the curve held so far.
-  AcGeLineSeg2d& EmplaceLine(const AcGePoint2d& start, const AcGePoint2d& end) {
-    reset();
-    auto* line = ::new (static_cast<void*>(m_Line)) AcGeLineSeg2d(start, end);
-    m_Curve = line;
-    return *line;
-  }
-
-  AcGeCurve2d* get() const noexcept { return m_Curve; }
-  AcGeCurve2d* operator->() const noexcept { return m_Curve; }
-  AcGeCurve2d& operator*() const noexcept { return *m_Curve; }
-  explicit operator bool() const noexcept { return m_Curve != nullptr; }
-
- private:
-  // A line's curve part starts where the line does (single inheritance from
-  // the polymorphic root), so the address alone tells.
-  bool InPlace() const noexcept { return static_cast<const void*>(m_Curve) == static_cast<const void*>(m_Line); }
-
-  AcGeCurve2d* m_Curve = nullptr;
-  alignas(AcGeLineSeg2d) unsigned char m_Line[sizeof(AcGeLineSeg2d)];
-};
-
 // The pending split parameters of an element, ascending and distinct, as a
 // sorted set of doubles. Most elements get none and the rest a handful, so the
 // set is one pointer in the record, to a block holding the count, the capacity
@@ -170,11 +123,96 @@ class SplitParamSet {
   Block* m_Block = nullptr;
 };
 
-// The samples of a spline or ellipse element with the tree over them, apart
-// from the record: lines, arcs and circles carry none.
+// The samples of a spline or ellipse element with the tree over them.
 struct CTndSampling {
   std::vector<CTndSample> m_Samples;  // ascending parameter
   SampleTree m_SampleTree;
+};
+
+// What an element keeps when its curve is not a line in place: a point
+// element's point, the position of a linked element's host curve (lines are
+// never linked), the samples of a spline or ellipse. It lies in the room the
+// line would take, so the line, the element made by the hundred thousand,
+// pays nothing for it.
+struct CTndElementSide {
+  std::optional<AcGePoint2d> m_Point;         // points only
+  CurvePosition m_SourcePosition{};           // while linked; never owned
+  std::unique_ptr<CTndSampling> m_Sampling;  // splines and ellipses only
+};
+
+// An element's curve. A line, the piece the clean-up makes by the hundred
+// thousand, lies in the element itself (no heap object apart from it, and a
+// walk reading its ends finds it beside the element); any other curve is a heap
+// object the holder owns, and the room holds the element's side data instead.
+// Used as the unique_ptr it stands in for. Whether the curve is the line in
+// place is told by where it points, so no flag pads the record.
+class ElementCurve {
+ public:
+  ElementCurve() { ::new (static_cast<void*>(m_Room)) CTndElementSide(); }
+  explicit ElementCurve(AcGeCurve2d* curve) : m_Curve(curve) { ::new (static_cast<void*>(m_Room)) CTndElementSide(); }
+  ElementCurve(const ElementCurve&) = delete;
+  ElementCurve& operator=(const ElementCurve&) = delete;
+  ~ElementCurve() {
+    if (InPlace()) {
+      Line()->AcGeLineSeg2d::~AcGeLineSeg2d();  // known to be a line: no virtual call
+    } else {
+      delete m_Curve;
+      Side()->~CTndElementSide();
+    }
+  }
+
+  template <class T>
+  ElementCurve& operator=(std::unique_ptr<T>&& curve) {
+    reset(curve.release());
+    return *this;
+  }
+  // Takes ownership of a heap curve (or none); the side data stay, or start
+  // empty when a line in place goes.
+  void reset(AcGeCurve2d* curve = nullptr) noexcept {
+    AcGeCurve2d* old = m_Curve;
+    const bool inPlace = InPlace();
+    m_Curve = curve;
+    if (inPlace) {
+      Line()->AcGeLineSeg2d::~AcGeLineSeg2d();
+      ::new (static_cast<void*>(m_Room)) CTndElementSide();
+    } else {
+      delete old;
+    }
+  }
+  // The line from start to end, in place of the curve held so far; the side
+  // data go.
+  AcGeLineSeg2d& EmplaceLine(const AcGePoint2d& start, const AcGePoint2d& end) {
+    reset();
+    Side()->~CTndElementSide();
+    auto* line = ::new (static_cast<void*>(m_Room)) AcGeLineSeg2d(start, end);
+    m_Curve = line;
+    return *line;
+  }
+
+  AcGeCurve2d* get() const noexcept { return m_Curve; }
+  AcGeCurve2d* operator->() const noexcept { return m_Curve; }
+  AcGeCurve2d& operator*() const noexcept { return *m_Curve; }
+  explicit operator bool() const noexcept { return m_Curve != nullptr; }
+
+  // The side data; null while the curve is a line in place.
+  CTndElementSide* Side() noexcept {
+    return InPlace() ? nullptr : std::launder(reinterpret_cast<CTndElementSide*>(m_Room));
+  }
+  const CTndElementSide* Side() const noexcept {
+    return InPlace() ? nullptr : std::launder(reinterpret_cast<const CTndElementSide*>(m_Room));
+  }
+
+ private:
+  // A line's curve part starts where the line does (single inheritance from
+  // the polymorphic root), so the address alone tells.
+  bool InPlace() const noexcept { return static_cast<const void*>(m_Curve) == static_cast<const void*>(m_Room); }
+  AcGeLineSeg2d* Line() noexcept { return std::launder(reinterpret_cast<AcGeLineSeg2d*>(m_Room)); }
+
+  static constexpr std::size_t RoomSize = std::max(sizeof(AcGeLineSeg2d), sizeof(CTndElementSide));
+  static constexpr std::size_t RoomAlign = std::max(alignof(AcGeLineSeg2d), alignof(CTndElementSide));
+
+  AcGeCurve2d* m_Curve = nullptr;
+  alignas(RoomAlign) unsigned char m_Room[RoomSize];
 };
 
 class CTndElement {
@@ -220,7 +258,11 @@ class CTndElement {
   ElementType GetType() const { return m_Type; }
   double GetLength() const { return m_Length; }
   AcGeCurve2d* GetCurve() const { return m_Curve.get(); }
-  const AcGePoint2d* GetPoint() const { return m_Point.get(); }
+  // A point element's point, else null.
+  const AcGePoint2d* GetPoint() const {
+    const CTndElementSide* side = m_Curve.Side();
+    return side && side->m_Point ? &*side->m_Point : nullptr;
+  }
   BgBox GetExtents() const { return m_Box; }
   int UpdateExtents();
   bool IsArc() const { return m_Type == ArcType; }
@@ -298,21 +340,16 @@ class CTndElement {
   double m_Length = 0.0;
   double m_ParamTol = 0.0;              // parameter span x m_ElementalFuzz / m_Length
   SplitParamSet m_SplitParams;          // pending split parameters, ascending
-  std::unique_ptr<AcGePoint2d> m_Point; // points only
-  CurvePosition m_SourcePosition{};     // of the host curve while m_Linked; never owned
 
   // Splines and ellipses: their samples (empty for the other kinds).
-  const std::vector<CTndSample>& GetSamples() const {
-    return m_Sampling ? m_Sampling->m_Samples : NoSampling().m_Samples;
-  }
-  const SampleTree& GetSampleTree() const { return m_Sampling ? m_Sampling->m_SampleTree : NoSampling().m_SampleTree; }
+  const std::vector<CTndSample>& GetSamples() const { return Sampling().m_Samples; }
+  const SampleTree& GetSampleTree() const { return Sampling().m_SampleTree; }
 
  private:
-  static const CTndSampling& NoSampling();
+  const CTndSampling& Sampling() const;
+  CurvePosition SourcePosition() const { return m_Curve.Side()->m_SourcePosition; }  // only while linked
   void SetCurveFromPoints(const std::vector<AcGePoint2d>& points);
   void SetCurveFromPoints(const AcGePoint2d* points, std::size_t count);
   void FinishCurve();  // length, parameter tolerance, samples, box
   void MakeSamples();
-
-  std::unique_ptr<CTndSampling> m_Sampling;  // splines and ellipses only
 };

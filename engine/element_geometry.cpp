@@ -78,7 +78,7 @@ int CTndElement::GetMidPoint(AcGePoint2d& point) const {
   point = AcGePoint2d(0.0, 0.0);
   if (!m_Curve) return StatusOk;
   if (m_Linked) {
-    const AcRxObject* host = *m_SourcePosition;
+    const AcRxObject* host = *SourcePosition();
     double startParam = 0.0, endParam = 0.0;
     HostParams(host, startParam, endParam);
     bool ok = false;
@@ -141,8 +141,8 @@ bool CTndElement::IntersectWith(const CTndElement& other, ParamList& own, ParamL
   }
   if (!m_Curve) return false;
   if (other.m_Type == PointType) {
-    if (!other.m_Point) return false;
-    const AcGePoint2d closest = m_Curve->closestPointTo(*other.m_Point, AcGeContext::gTol);
+    if (!other.GetPoint()) return false;
+    const AcGePoint2d closest = m_Curve->closestPointTo(*other.GetPoint(), AcGeContext::gTol);
     own.push_back(m_Curve->paramOf(closest, AcGeContext::gTol));
     return true;
   }
@@ -184,7 +184,7 @@ int CTndElement::CollapseToPoints(PointList& points) const {
   points.clear();
   switch (m_Type) {
     case PointType:
-      if (m_Point) points.push_back(*m_Point);
+      if (const AcGePoint2d* point = GetPoint()) points.push_back(*point);
       return StatusOk;
     case ArcType: {
       if (!m_Curve) return StatusOk;
@@ -388,7 +388,7 @@ int CTndElement::SplitAtParams(ParamList& params, ElementList& pieces) const {
 
   if (m_Linked) {
     CurveList hostPieces;
-    if (SplitHostCurve(*m_SourcePosition, params, hostPieces) != StatusOk) return StatusFailed;
+    if (SplitHostCurve(*SourcePosition(), params, hostPieces) != StatusOk) return StatusFailed;
     struct DeleteHostPieces {
       CurveList& list;
       ~DeleteHostPieces() {

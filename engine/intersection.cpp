@@ -211,8 +211,8 @@ void SplitNearEnds(const CTndElement& element, CTndElement& other) {
   if (element.GetEndPoints(start, end) == StatusOk) {
     SplitNear(other, start);
     SplitNear(other, end);
-  } else if (!element.m_Curve && element.m_Point) {
-    SplitNear(other, *element.m_Point);
+  } else if (!element.m_Curve && element.GetPoint()) {
+    SplitNear(other, *element.GetPoint());
   }
 }
 
@@ -302,7 +302,7 @@ ClosestPointResult& RefineClosestPoint(const CTndElement& element, ClosestPointR
   result.point = AcGePoint2d(0.0, 0.0);
   result.parameter = boost::any();
   if (element.m_Type == PointType) {
-    if (element.m_Point) result.point = *element.m_Point;
+    if (element.GetPoint()) result.point = *element.GetPoint();
     return result;
   }
   if (!element.m_Curve) return result;
@@ -419,11 +419,11 @@ int IntersectAllElements(ElementList& list) {
 
     // Point elements lying on curves split them; the points themselves stay whole.
     for (CTndElement* point : points) {
-      if (!point->m_Point) {
+      if (!point->GetPoint()) {
         PollAbort();
         continue;
       }
-      const AcGePoint2d p = *point->m_Point;
+      const AcGePoint2d p = *point->GetPoint();
       QueryTrees(trees, merged, AroundPoint(p, m_MainFuzz), hits);
       candidates.clear();
       for (const ElementTreeValue& v : hits) candidates.push_back(v.entry);

@@ -154,6 +154,40 @@ TEST_F(ElementRecord, CopyIsIndependentWithNewId) {
   EXPECT_EQ(ecopy.GetSamples()[hit[0].second].m_Point, hit[0].first);
 }
 
+// The room of an in-place line holds the side data otherwise: each change of
+// curve keeps, starts or ends them without a leak (the sanitizer build checks).
+TEST(ElementCurveRoom, SideDataFollowTheCurve) {
+  ElementCurve curve;
+  ASSERT_NE(curve.Side(), nullptr);
+  curve.Side()->m_Point = AcGePoint2d(1, 2);
+  curve.reset(new AcGeCircArc2d(AcGePoint2d(0, 0), 1.0));
+  ASSERT_NE(curve.Side(), nullptr);
+  EXPECT_EQ(*curve.Side()->m_Point, AcGePoint2d(1, 2));  // a heap curve leaves them
+  curve.Side()->m_Sampling = std::make_unique<CTndSampling>();
+  curve.Side()->m_Sampling->m_Samples.resize(50);
+  const AcGeLineSeg2d& line = curve.EmplaceLine({0, 0}, {3, 4});
+  EXPECT_EQ(curve.Side(), nullptr);
+  EXPECT_EQ(curve.get(), &line);
+  EXPECT_EQ(curve->endPoint(), AcGePoint2d(3, 4));
+  curve.reset();  // the line goes: empty side data again
+  ASSERT_NE(curve.Side(), nullptr);
+  EXPECT_FALSE(curve.Side()->m_Point);
+  EXPECT_FALSE(curve.Side()->m_Sampling);
+  curve.EmplaceLine({1, 1}, {2, 2});
+  curve.EmplaceLine({5, 5}, {6, 6});  // a line over a line
+  EXPECT_EQ(curve->startPoint(), AcGePoint2d(5, 5));
+
+  // Elements: a point's copy keeps the point, a line has neither point nor samples.
+  const CTndElement point(AcGePoint2d(3, 4));
+  const CTndElement copy(point);
+  ASSERT_NE(copy.GetPoint(), nullptr);
+  EXPECT_EQ(*copy.GetPoint(), AcGePoint2d(3, 4));
+  const CTndElement segment(AcGePoint2d(0, 0), AcGePoint2d(1, 0));
+  EXPECT_EQ(segment.GetPoint(), nullptr);
+  EXPECT_TRUE(segment.GetSamples().empty());
+  EXPECT_TRUE(segment.GetSampleTree().empty());
+}
+
 // The split parameters behave as a std::set of doubles: ascending, one of
 // each value (0 and -0 are one), whatever order they come in.
 TEST(SplitParams, MatchASetOverRandomInsertions) {
