@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/approximation.h"
 #include "engine/element_list.h"
 #include "engine/host_curve.h"
+#include "engine/slab_pool.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
 #include "host/messages.h"
@@ -25,69 +27,10 @@ std::int32_t DrawElementId() {
 
 namespace {
 
-// Free slots of the element slabs, last freed first. Sanitizer builds take
-// every element from the heap, so that a use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PooledElements = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool PooledElements = false;
-#else
-constexpr bool PooledElements = true;
-#endif
-#else
-constexpr bool PooledElements = true;
-#endif
+using ElementSlabs = SlabPool<sizeof(CTndElement), alignof(CTndElement)>;
+constexpr bool PooledElements = SlabPoolsOn;
 
-class ElementSlabs {
- public:
-  void* Take() {
-    boost::lock_guard<boost::mutex> lock(m_Mutex);
-    if (!m_Free) Grow();
-    Slot* slot = m_Free;
-    m_Free = slot->next;
-    ++m_Live;
-    return slot;
-  }
-  void Give(void* p) noexcept {
-    boost::lock_guard<boost::mutex> lock(m_Mutex);
-    auto* slot = static_cast<Slot*>(p);
-    slot->next = m_Free;
-    m_Free = slot;
-    if (--m_Live == 0) Release();
-  }
-
- private:
-  union Slot {
-    Slot* next;
-    alignas(CTndElement) unsigned char bytes[sizeof(CTndElement)];
-  };
-  static constexpr std::size_t SlabSlots = 512;
-
-  void Grow() {
-    m_Slabs.emplace_back(new Slot[SlabSlots]);  // left uninitialised: each slot is threaded below
-    Slot* slab = m_Slabs.back().get();
-    // Threaded so that the slab is taken from its start onwards.
-    for (std::size_t i = SlabSlots; i-- > 0;) {
-      slab[i].next = m_Free;
-      m_Free = &slab[i];
-    }
-  }
-  void Release() noexcept {
-    m_Slabs.clear();
-    m_Free = nullptr;
-  }
-
-  boost::mutex m_Mutex;
-  std::vector<std::unique_ptr<Slot[]>> m_Slabs;
-  Slot* m_Free = nullptr;
-  std::size_t m_Live = 0;
-};
-
-ElementSlabs& Slabs() {
-  static ElementSlabs* slabs = new ElementSlabs();  // never destroyed: elements may outlive static teardown
-  return *slabs;
-}
+ElementSlabs& Slabs() { return ElementSlabs::Instance(); }
 
 }  // namespace
 
@@ -103,6 +46,26 @@ void CTndElement::operator delete(void* p, std::size_t size) noexcept {
     return;
   }
   Slabs().Give(p);
+}
+
+void CTndElement::DeleteMany(CTndElement* const* elements, std::size_t count) noexcept {
+  void* slots[256];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    CTndElement* e = elements[i];
+    if (!e) continue;
+    if (!PooledElements) {
+      delete e;
+      continue;
+    }
+    e->~CTndElement();
+    slots[n++] = e;
+    if (n == std::size(slots)) {
+      Slabs().GiveMany(slots, n);
+      n = 0;
+    }
+  }
+  if (n) Slabs().GiveMany(slots, n);
 }
 
 namespace {
@@ -312,11 +275,6 @@ bool SplitParamSet::insert(double value) {
   values[index] = value;
   ++m_Block->size;
   return true;
-}
-
-void SplitParamSet::clear() noexcept {
-  ::operator delete(m_Block);
-  m_Block = nullptr;
 }
 
 void CTndElement::SetCurveFromPoints(const std::vector<AcGePoint2d>& points) {

@@ -111,7 +111,11 @@ class SplitParamSet {
   // Adds the value unless an equal one is there (neither is less than the
   // other); true when it was added.
   bool insert(double value);
-  void clear() noexcept;
+  void clear() noexcept {
+    if (!m_Block) return;
+    ::operator delete(m_Block);
+    m_Block = nullptr;
+  }
 
  private:
   struct Block {
@@ -253,6 +257,10 @@ class CTndElement {
   // run. A slab goes back to the heap when no element is left in the process.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
+  // Destroys the elements (null entries are skipped) and gives their slots
+  // back in one go: the end of a run frees them by the hundred thousand, and
+  // one lock for the lot is cheaper than one for each.
+  static void DeleteMany(CTndElement* const* elements, std::size_t count) noexcept;
 
   // ---- record accessors
   ElementType GetType() const { return m_Type; }
