@@ -7,12 +7,11 @@
 // take every record from the heap instead (SlabPoolsOn is false), so that a
 // use after free is still caught.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <thread>
 #include <vector>
-
-#include <boost/thread/lock_guard.hpp>
-#include <boost/thread/mutex.hpp>
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool SlabPoolsOn = false;
@@ -37,7 +36,7 @@ class SlabPool {
   }
 
   void* Take() {
-    boost::lock_guard<boost::mutex> lock(m_Mutex);
+    const Lock lock(m_Busy);
     if (!m_Free) Grow();
     Slot* slot = m_Free;
     m_Free = slot->next;
@@ -45,14 +44,14 @@ class SlabPool {
     return slot;
   }
   void Give(void* p) noexcept {
-    boost::lock_guard<boost::mutex> lock(m_Mutex);
+    const Lock lock(m_Busy);
     Push(p);
     if (--m_Live == 0) Release();
   }
   // The same for many slots under one lock, in the order given.
   void GiveMany(void* const* slots, std::size_t count) noexcept {
     if (count == 0) return;
-    boost::lock_guard<boost::mutex> lock(m_Mutex);
+    const Lock lock(m_Busy);
     for (std::size_t i = 0; i < count; ++i) Push(slots[i]);
     m_Live -= count;
     if (m_Live == 0) Release();
@@ -64,6 +63,23 @@ class SlabPool {
     alignas(Align) unsigned char bytes[Size];
   };
   static constexpr std::size_t SlabSlots = 512;
+
+  // A taken slot or a freed one holds the pool for a few instructions only,
+  // and another thread is rarely at it then: a flag spun on (yielding while
+  // another holds it) costs a fraction of a mutex, which a run pays twice
+  // per element and per list node.
+  class Lock {
+   public:
+    explicit Lock(std::atomic_flag& busy) noexcept : m_Busy(busy) {
+      while (m_Busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~Lock() { m_Busy.clear(std::memory_order_release); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+   private:
+    std::atomic_flag& m_Busy;
+  };
 
   SlabPool() = default;
   void Push(void* p) noexcept {
@@ -82,7 +98,7 @@ class SlabPool {
     m_Free = nullptr;
   }
 
-  boost::mutex m_Mutex;
+  std::atomic_flag m_Busy = ATOMIC_FLAG_INIT;
   std::vector<std::unique_ptr<Slot[]>> m_Slabs;
   Slot* m_Free = nullptr;
   std::size_t m_Live = 0;
