@@ -20,6 +20,7 @@
 // sampling and approximation in engine/approximation.cpp.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -190,6 +191,7 @@ class ElementCurve {
     Side()->~CTndElementSide();
     auto* line = ::new (static_cast<void*>(m_Room)) AcGeLineSeg2d(start, end);
     m_Curve = line;
+    assert(InPlace());
     return *line;
   }
 
@@ -342,7 +344,7 @@ class CTndElement {
   ElementType m_Type = LineType;
   std::int16_t m_Tag = 0;               // hull number or BridgeTag; read by nothing
   bool m_Invalid = false;
-  bool m_Linked = false;                // m_SourcePosition names the host curve (IsLinked)
+  bool m_Linked = false;                // the side data hold the host curve's position (IsLinked)
   ElementCurve m_Curve;                 // null for points and invalid elements
   BgBox m_Box{AcGePoint2d(0, 0), AcGePoint2d(0, 0)};  // not maintained for points
   double m_Length = 0.0;
