@@ -210,6 +210,42 @@ TEST(SplitParams, MatchASetOverRandomInsertions) {
   }
 }
 
+// Elements and list nodes come from process-wide pools: threads that make,
+// splice and free them at once must each get slots of their own (a slot
+// handed out twice shows as an element whose ends another thread wrote).
+TEST(ElementPools, ThreadsMakeAndFreeAtOnce) {
+  constexpr int kThreads = 4, kRounds = 40, kPerRound = 600;
+  std::vector<int> faults(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&faults, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        ElementList kept, moved;
+        for (int i = 0; i < kPerRound; ++i) {
+          const double x = t * 1e6 + round * 1e3 + i;
+          kept.push_back(new CTndElement(AcGePoint2d(x, t), AcGePoint2d(x, t + 1.0)));
+        }
+        // Every third element moves to the other list, every fifth is freed alone.
+        int i = 0;
+        for (auto it = kept.begin(); it != kept.end(); ++i) {
+          const auto next = std::next(it);
+          if (i % 3 == 0) moved.splice(moved.end(), kept, it);
+          else if (i % 5 == 0) kept.erase(it);
+          it = next;
+        }
+        for (const ElementList* list : {&kept, &moved})
+          for (const CTndElement* e : *list) {
+            AcGePoint2d s, end;
+            if (e->GetEndPoints(s, end) != StatusOk || s.y != t || end.y != t + 1.0 || s.x != end.x ||
+                !(s.x >= t * 1e6 + round * 1e3 && s.x < t * 1e6 + round * 1e3 + kPerRound))
+              ++faults[t];
+          }
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(faults, std::vector<int>(kThreads, 0));
+}
+
 TEST(ElementIds, GrowAndStayUniqueAcrossThreads) {
   const std::int32_t before = ElementIdCounter;
   CTndElement a(AcGePoint2d(0, 0));
