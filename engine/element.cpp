@@ -389,10 +389,10 @@ bool CTndElement::IsClosed() const {
 int CTndElement::GetEndPoints(AcGePoint2d& start, AcGePoint2d& end) const {
   if (!m_Curve) return StatusFailed;
   if (m_Linked) return HostEndPoints(*SourcePosition(), start, end) ? StatusOk : StatusFailed;
-  AcGeInterval iv(AcGeInterval::kDefaultTolerance);
-  m_Curve->getInterval(iv);
-  start = m_Curve->evalPoint(iv.lowerBound());
-  end = m_Curve->evalPoint(iv.upperBound());
+  // Every change of a 2D curve evaluates it at its bounds and keeps the two
+  // points: no virtual calls on this, the most asked question of an element.
+  start = m_Curve->startPoint();
+  end = m_Curve->endPoint();
   return StatusOk;
 }
 

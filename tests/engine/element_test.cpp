@@ -154,6 +154,37 @@ TEST_F(ElementRecord, CopyIsIndependentWithNewId) {
   EXPECT_EQ(ecopy.GetSamples()[hit[0].second].m_Point, hit[0].first);
 }
 
+// The end points of an unlinked element are its curve's points at the
+// bounds, bit for bit, for every kind and for the pieces a split makes.
+TEST_F(ElementRecord, EndPointsAreTheCurveAtItsBounds) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> coord(-50, 50), angle(0, 2 * kPi), unit(0.05, 0.95);
+  for (int round = 0; round < 40; ++round) {
+    ElementList elements;
+    elements.push_back(Line({coord(rng), coord(rng)}, {coord(rng), coord(rng)}));
+    const double a0 = angle(rng);
+    elements.push_back(Arc({coord(rng), coord(rng)}, 1 + unit(rng) * 10, a0, a0 + 0.5 + angle(rng) / 2));
+    elements.push_back(Ellipse({coord(rng), coord(rng)}, {1, unit(rng)}, 8, 3, 0.2, 2.5));
+    elements.push_back(Spline({{0, 0}, {coord(rng), coord(rng)}, {coord(rng), coord(rng)}, {20, 5}}));
+    ElementList pieces;
+    for (CTndElement* e : elements) {
+      AcGeInterval iv;
+      e->GetCurve()->getInterval(iv);
+      ParamList at{iv.lowerBound() + unit(rng) * (iv.upperBound() - iv.lowerBound())};
+      e->SplitAtParams(at, pieces);
+    }
+    EXPECT_EQ(pieces.size(), 2 * elements.size());
+    for (const ElementList* list : {&elements, &pieces})
+      for (const CTndElement* e : *list) {
+        AcGePoint2d s, end;
+        ASSERT_EQ(e->GetEndPoints(s, end), StatusOk);
+        const AcGeCurve2d& c = *e->GetCurve();
+        EXPECT_EQ(s, c.evalPoint(c.startParam())) << e->m_Type;
+        EXPECT_EQ(end, c.evalPoint(c.endParam())) << e->m_Type;
+      }
+  }
+}
+
 // The room of an in-place line holds the side data otherwise: each change of
 // curve keeps, starts or ends them without a leak (the sanitizer build checks).
 TEST(ElementCurveRoom, SideDataFollowTheCurve) {
