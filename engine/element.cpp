@@ -326,8 +326,6 @@ void CTndElement::MakeSamples() {
 
 int CTndElement::UpdateExtents() {
   if (!m_Curve) return StatusOk;
-  AcGeInterval iv(AcGeInterval::kDefaultTolerance);
-  m_Curve->getInterval(iv);
   auto envelope = [this](const AcGePoint2d& p, bool first) {
     if (first) {
       m_Box = BgBox(p, p);
@@ -340,12 +338,13 @@ int CTndElement::UpdateExtents() {
   };
   switch (m_Type) {
     case LineType:
-      envelope(m_Curve->evalPoint(iv.lowerBound()), true);
-      envelope(m_Curve->evalPoint(iv.upperBound()), false);
+      // The points at the bounds, as the curve keeps them.
+      envelope(m_Curve->startPoint(), true);
+      envelope(m_Curve->endPoint(), false);
       break;
     case ArcType: {
-      envelope(m_Curve->evalPoint(iv.lowerBound()), true);
-      envelope(m_Curve->evalPoint(iv.upperBound()), false);
+      envelope(m_Curve->startPoint(), true);
+      envelope(m_Curve->endPoint(), false);
       const auto& arc = static_cast<const AcGeCircArc2d&>(*m_Curve);
       const AcGePoint2d& c = arc.center();
       const double r = arc.radius();

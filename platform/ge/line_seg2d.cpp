@@ -12,7 +12,10 @@ AcGeLineSeg2d& AcGeLineSeg2d::set(const AcGePoint2d& start, const AcGePoint2d& e
 
 void AcGeLineSeg2d::refresh() {
   m_kind = AcGe::kLineSeg2d;
-  cacheEnds();
+  // The ends as cacheEnds makes them, without its two virtual calls: lines
+  // are made by the hundred thousand.
+  m_start = AcGeLineSeg2d::evalPoint(m_lower);
+  m_end = AcGeLineSeg2d::evalPoint(m_upper);
   m_finite = std::isfinite(m_p0.x) && std::isfinite(m_p0.y) && std::isfinite(m_p1.x) && std::isfinite(m_p1.y) &&
              std::isfinite(m_lower) && std::isfinite(m_upper);
   const AcGeBox2d box = boxOfEnds();
