@@ -43,7 +43,7 @@ void BM_SplineElement(benchmark::State& state) {
   std::size_t samples = 0;
   for (auto _ : state) {
     CTndElement e(RandomCubic(rng, 6), SplineType);
-    samples += e.m_Samples.size();
+    samples += e.GetSamples().size();
     benchmark::DoNotOptimize(e.m_Box);
   }
   state.counters["samples"] = benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kAvgIterations);
@@ -56,7 +56,7 @@ void BM_EllipseElement(benchmark::State& state) {
   std::size_t samples = 0;
   for (auto _ : state) {
     CTndElement e(new AcGeEllipArc2d({50, 50}, {1, 0}, {0, 1}, 40, 10), EllipseType);
-    samples += e.m_Samples.size();
+    samples += e.GetSamples().size();
     benchmark::DoNotOptimize(e.m_Box);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(samples));

@@ -155,21 +155,26 @@ void CTndElement::BuildSegments(const std::vector<double>& params) {
       values.emplace_back(samples.back().m_Point, samples.size() - 1);
     }
   }
-  m_Samples.swap(samples);
+  // Samples belong to splines and ellipses, whose curves leave the room.
+  CTndElementSide* side = m_Curve.Side();
+  if (!side) return;
+  if (!side->m_Sampling) side->m_Sampling = std::make_unique<CTndSampling>();
+  side->m_Sampling->m_Samples.swap(samples);
   // Bulk loading packs the tree in one go.
-  m_SampleTree = SampleTree(values.begin(), values.end());
+  side->m_Sampling->m_SampleTree = SampleTree(values.begin(), values.end());
 }
 
 int CTndElement::BuildEnclosingSegments(std::vector<Segment>& segments) const {
-  if (m_Samples.empty() || !m_Curve) return StatusOk;
+  const std::vector<CTndSample>& samples = GetSamples();
+  if (samples.empty() || !m_Curve) return StatusOk;
   std::vector<std::size_t> order;
-  if (m_Type == SplineType && m_Samples.size() > 2) {
+  if (m_Type == SplineType && samples.size() > 2) {
     std::vector<AcGePoint2d> pts;
-    pts.reserve(m_Samples.size());
-    for (const CTndSample& s : m_Samples) pts.push_back(s.m_Point);
+    pts.reserve(samples.size());
+    for (const CTndSample& s : samples) pts.push_back(s.m_Point);
     order = ThinByChordDistance(pts, 0.7 * m_MainFuzz);
   } else {
-    order.resize(m_Samples.size());
+    order.resize(samples.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   }
 
@@ -201,13 +206,13 @@ int CTndElement::BuildEnclosingSegments(std::vector<Segment>& segments) const {
     if (m_Type == SplineType) {
       // The samples the thinning dropped, and the curve half way between each
       // two samples (closely spaced: the curve between them is nearly straight).
-      const std::size_t first = static_cast<std::size_t>(&A - m_Samples.data());
+      const std::size_t first = static_cast<std::size_t>(&A - samples.data());
       const std::size_t last =
-          &B == &wrappedEnd ? m_Samples.size() : static_cast<std::size_t>(&B - m_Samples.data());
+          &B == &wrappedEnd ? samples.size() : static_cast<std::size_t>(&B - samples.data());
       for (std::size_t j = first; j < last; ++j) {
-        if (j > first) probe(m_Samples[j].m_Point);
-        const double next = j + 1 < m_Samples.size() ? m_Samples[j + 1].m_Param : paramB;
-        probe(m_Curve->evalPoint(0.5 * (m_Samples[j].m_Param + next)));
+        if (j > first) probe(samples[j].m_Point);
+        const double next = j + 1 < samples.size() ? samples[j + 1].m_Param : paramB;
+        probe(m_Curve->evalPoint(0.5 * (samples[j].m_Param + next)));
       }
     } else {
       // An elliptical piece is farthest from its chord at its middle
@@ -230,16 +235,16 @@ int CTndElement::BuildEnclosingSegments(std::vector<Segment>& segments) const {
     segments.emplace_back(from + up, to + up);
   };
   for (std::size_t k = 0; k + 1 < order.size(); ++k) {
-    const CTndSample& B = m_Samples[order[k + 1]];
-    addPair(m_Samples[order[k]], B, B.m_Param);
+    const CTndSample& B = samples[order[k + 1]];
+    addPair(samples[order[k]], B, B.m_Param);
   }
   // A closed curve runs on from its last sample back to its first: without
   // that chord the polygon would leave the closing piece of the curve out.
   if (order.size() >= 2 && IsClosed()) {
     AcGeInterval iv(AcGeInterval::kDefaultTolerance);
     m_Curve->getInterval(iv);
-    const CTndSample& last = m_Samples[order.back()];
-    const CTndSample& first = m_Samples[order.front()];
+    const CTndSample& last = samples[order.back()];
+    const CTndSample& first = samples[order.front()];
     wrappedEnd = CTndSample{iv.upperBound(), first.m_Point};
     addPair(last, wrappedEnd, iv.upperBound());
   }

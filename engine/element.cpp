@@ -1,11 +1,14 @@
 #include "engine/element.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/approximation.h"
 #include "engine/element_list.h"
 #include "engine/host_curve.h"
+#include "engine/slab_pool.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
 #include "host/messages.h"
@@ -24,69 +27,10 @@ std::int32_t DrawElementId() {
 
 namespace {
 
-// Free slots of the element slabs, last freed first. Sanitizer builds take
-// every element from the heap, so that a use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PooledElements = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool PooledElements = false;
-#else
-constexpr bool PooledElements = true;
-#endif
-#else
-constexpr bool PooledElements = true;
-#endif
+using ElementSlabs = SlabPool<sizeof(CTndElement), alignof(CTndElement)>;
+constexpr bool PooledElements = SlabPoolsOn;
 
-class ElementSlabs {
- public:
-  void* Take() {
-    boost::lock_guard<boost::mutex> lock(m_Mutex);
-    if (!m_Free) Grow();
-    Slot* slot = m_Free;
-    m_Free = slot->next;
-    ++m_Live;
-    return slot;
-  }
-  void Give(void* p) noexcept {
-    boost::lock_guard<boost::mutex> lock(m_Mutex);
-    auto* slot = static_cast<Slot*>(p);
-    slot->next = m_Free;
-    m_Free = slot;
-    if (--m_Live == 0) Release();
-  }
-
- private:
-  union Slot {
-    Slot* next;
-    alignas(CTndElement) unsigned char bytes[sizeof(CTndElement)];
-  };
-  static constexpr std::size_t SlabSlots = 512;
-
-  void Grow() {
-    m_Slabs.emplace_back(new Slot[SlabSlots]);  // left uninitialised: each slot is threaded below
-    Slot* slab = m_Slabs.back().get();
-    // Threaded so that the slab is taken from its start onwards.
-    for (std::size_t i = SlabSlots; i-- > 0;) {
-      slab[i].next = m_Free;
-      m_Free = &slab[i];
-    }
-  }
-  void Release() noexcept {
-    m_Slabs.clear();
-    m_Free = nullptr;
-  }
-
-  boost::mutex m_Mutex;
-  std::vector<std::unique_ptr<Slot[]>> m_Slabs;
-  Slot* m_Free = nullptr;
-  std::size_t m_Live = 0;
-};
-
-ElementSlabs& Slabs() {
-  static ElementSlabs* slabs = new ElementSlabs();  // never destroyed: elements may outlive static teardown
-  return *slabs;
-}
+ElementSlabs& Slabs() { return ElementSlabs::Instance(); }
 
 }  // namespace
 
@@ -102,6 +46,26 @@ void CTndElement::operator delete(void* p, std::size_t size) noexcept {
     return;
   }
   Slabs().Give(p);
+}
+
+void CTndElement::DeleteMany(CTndElement* const* elements, std::size_t count) noexcept {
+  void* slots[256];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    CTndElement* e = elements[i];
+    if (!e) continue;
+    if (!PooledElements) {
+      delete e;
+      continue;
+    }
+    e->~CTndElement();
+    slots[n++] = e;
+    if (n == std::size(slots)) {
+      Slabs().GiveMany(slots, n);
+      n = 0;
+    }
+  }
+  if (n) Slabs().GiveMany(slots, n);
 }
 
 namespace {
@@ -134,7 +98,8 @@ bool CurveDataFinite(const AcGeCurve2d& curve, ElementType type) {
 
 }  // namespace
 
-CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
+CTndElement::CTndElement(CurvePosition source) : m_Linked(true) {
+  m_Curve.Side()->m_SourcePosition = source;
   const AcRxObject* object = *source;
   AcGeInterval interval(AcGeInterval::kDefaultTolerance);
   if (HostIsCurve(object)) {
@@ -154,7 +119,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
             m_Type = LineType;
             m_Curve.EmplaceLine(start, end);
           }
-          m_Source.reset();
+          m_Linked = false;
           break;
         case HostKind::Arc: {
           HostArcData a;
@@ -186,7 +151,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
           if (IsSplineStraight(object)) {
             m_Type = LineType;
             m_Curve.EmplaceLine(start, end);
-            m_Source.reset();
+            m_Linked = false;
           } else if (std::unique_ptr<AcGeNurbCurve2d> nurbs{SplineToNurbs2d(object)}) {
             m_Type = SplineType;
             nurbs->setInterval(interval);
@@ -217,7 +182,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
       if (!m_Curve) m_Invalid = true;
     } else if (!m_Invalid) {
       m_Type = PointType;
-      m_Point = std::make_unique<AcGePoint2d>(start);
+      m_Curve.Side()->m_Point = start;
     }
   } else if (HostKindOf(object) == HostKind::Point) {
     AcGePoint2d position;
@@ -225,7 +190,7 @@ CTndElement::CTndElement(CurvePosition source) : m_Source(source) {
     if (!Finite(position)) m_Invalid = true;
     if (!m_Invalid) {
       m_Type = PointType;
-      m_Point = std::make_unique<AcGePoint2d>(position);
+      m_Curve.Side()->m_Point = position;
     }
   } else {
     m_Invalid = true;
@@ -258,25 +223,59 @@ CTndElement::CTndElement(const AcGePoint2d& start, const AcGePoint2d& end) {
 }
 
 CTndElement::CTndElement(const AcGePoint2d& point)
-    : m_Type(PointType), m_Point(std::make_unique<AcGePoint2d>(point)) {
+    : m_Type(PointType) {
+  m_Curve.Side()->m_Point = point;
   m_Id = DrawElementId();
   m_Invalid = !Finite(point);
 }
 
 CTndElement::CTndElement(const CTndElement& other)
-    : m_Samples(other.m_Samples),
-      m_Type(other.m_Type),
-      m_Curve(other.m_Curve ? other.m_Curve->copy() : nullptr),
-      m_Point(other.m_Point ? std::make_unique<AcGePoint2d>(*other.m_Point) : nullptr),
+    : m_Type(other.m_Type),
       m_Invalid(other.m_Invalid),
+      m_Curve(other.m_Curve ? other.m_Curve->copy() : nullptr),
       m_Box(other.m_Box),
       m_Length(other.m_Length),
-      m_ParamTol(other.m_ParamTol),
-      m_SampleTree(other.m_SampleTree) {
+      m_ParamTol(other.m_ParamTol) {
+  // The copy's curve is a heap one, so its side data have room.
+  if (const CTndElementSide* from = other.m_Curve.Side(); from && m_Curve.Side()) {
+    CTndElementSide& to = *m_Curve.Side();
+    to.m_Point = from->m_Point;
+    if (from->m_Sampling) to.m_Sampling = std::make_unique<CTndSampling>(*from->m_Sampling);
+  }
   m_Id = DrawElementId();
 }
 
 CTndElement::~CTndElement() = default;
+
+const CTndSampling& CTndElement::Sampling() const {
+  static const CTndSampling none;
+  const CTndElementSide* side = m_Curve.Side();
+  return side && side->m_Sampling ? *side->m_Sampling : none;
+}
+
+bool SplitParamSet::insert(double value) {
+  double* first = m_Block ? Values(m_Block) : nullptr;
+  double* last = first ? first + m_Block->size : nullptr;
+  double* at = std::lower_bound(first, last, value);
+  if (at != last && !(value < *at)) return false;
+  const std::size_t index = static_cast<std::size_t>(at - first);
+  const std::uint32_t count = m_Block ? m_Block->size : 0;
+  if (!m_Block || count == m_Block->capacity) {
+    // Four to start with covers nearly every element; doubling after that.
+    const std::uint32_t capacity = m_Block ? 2 * m_Block->capacity : 4;
+    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(double)));
+    block->size = count;
+    block->capacity = capacity;
+    if (count) std::copy(first, last, Values(block));
+    ::operator delete(m_Block);
+    m_Block = block;
+  }
+  double* values = Values(m_Block);
+  std::copy_backward(values + index, values + count, values + count + 1);
+  values[index] = value;
+  ++m_Block->size;
+  return true;
+}
 
 void CTndElement::SetCurveFromPoints(const std::vector<AcGePoint2d>& points) {
   SetCurveFromPoints(points.data(), points.size());
@@ -327,8 +326,6 @@ void CTndElement::MakeSamples() {
 
 int CTndElement::UpdateExtents() {
   if (!m_Curve) return StatusOk;
-  AcGeInterval iv(AcGeInterval::kDefaultTolerance);
-  m_Curve->getInterval(iv);
   auto envelope = [this](const AcGePoint2d& p, bool first) {
     if (first) {
       m_Box = BgBox(p, p);
@@ -341,12 +338,13 @@ int CTndElement::UpdateExtents() {
   };
   switch (m_Type) {
     case LineType:
-      envelope(m_Curve->evalPoint(iv.lowerBound()), true);
-      envelope(m_Curve->evalPoint(iv.upperBound()), false);
+      // The points at the bounds, as the curve keeps them.
+      envelope(m_Curve->startPoint(), true);
+      envelope(m_Curve->endPoint(), false);
       break;
     case ArcType: {
-      envelope(m_Curve->evalPoint(iv.lowerBound()), true);
-      envelope(m_Curve->evalPoint(iv.upperBound()), false);
+      envelope(m_Curve->startPoint(), true);
+      envelope(m_Curve->endPoint(), false);
       const auto& arc = static_cast<const AcGeCircArc2d&>(*m_Curve);
       const AcGePoint2d& c = arc.center();
       const double r = arc.radius();
@@ -364,12 +362,12 @@ int CTndElement::UpdateExtents() {
     }
     case SplineType:
     case EllipseType:
-      if (!m_Samples.empty()) {
-        if (m_SampleTree.empty()) {
+      if (!GetSamples().empty()) {
+        if (GetSampleTree().empty()) {
           constexpr double big = std::numeric_limits<double>::max();
           m_Box = BgBox(AcGePoint2d(big, big), AcGePoint2d(-big, -big));
         } else {
-          const auto b = m_SampleTree.bounds();
+          const auto b = GetSampleTree().bounds();
           m_Box = BgBox(AcGePoint2d(b.min_corner().get<0>(), b.min_corner().get<1>()),
                         AcGePoint2d(b.max_corner().get<0>(), b.max_corner().get<1>()));
         }
@@ -383,17 +381,17 @@ int CTndElement::UpdateExtents() {
 
 bool CTndElement::IsClosed() const {
   if (!m_Curve) return false;  // a point is never a closed curve, linked or not
-  if (m_Source) return HostIsClosed(**m_Source);
+  if (m_Linked) return HostIsClosed(*SourcePosition());
   return m_Curve->isClosed(FineTolerance);
 }
 
 int CTndElement::GetEndPoints(AcGePoint2d& start, AcGePoint2d& end) const {
   if (!m_Curve) return StatusFailed;
-  if (m_Source) return HostEndPoints(**m_Source, start, end) ? StatusOk : StatusFailed;
-  AcGeInterval iv(AcGeInterval::kDefaultTolerance);
-  m_Curve->getInterval(iv);
-  start = m_Curve->evalPoint(iv.lowerBound());
-  end = m_Curve->evalPoint(iv.upperBound());
+  if (m_Linked) return HostEndPoints(*SourcePosition(), start, end) ? StatusOk : StatusFailed;
+  // Every change of a 2D curve evaluates it at its bounds and keeps the two
+  // points: no virtual calls on this, the most asked question of an element.
+  start = m_Curve->startPoint();
+  end = m_Curve->endPoint();
   return StatusOk;
 }
 
@@ -406,8 +404,8 @@ int CTndElement::GetEndPoints(std::deque<AcGePoint2d>& points) const {
     points.push_back(e);
     return StatusOk;
   }
-  if (m_Point) {
-    points.push_back(*m_Point);
+  if (const AcGePoint2d* point = GetPoint()) {
+    points.push_back(*point);
     return StatusFailed;
   }
   // No curve and no point: an invalid element has no ends to give.
@@ -417,24 +415,24 @@ int CTndElement::GetEndPoints(std::deque<AcGePoint2d>& points) const {
 AcGePoint2d CTndElement::GetPointAtParam(double param) const {
   AcGePoint2d point(0.0, 0.0);
   if (m_Curve) {
-    if (m_Source) {
+    if (m_Linked) {
       AcGePoint2d p;
-      if (HostPointAtParam(**m_Source, param, p)) point = p;
+      if (HostPointAtParam(*SourcePosition(), param, p)) point = p;
     } else {
       point = m_Curve->evalPoint(param);
     }
-  } else if (m_Point) {
-    point = *m_Point;
+  } else if (const AcGePoint2d* p = GetPoint()) {
+    point = *p;
   }
   return point;
 }
 
 bool CTndElement::GetParamAtPoint(const AcGePoint2d& point, double& param) const {
   if (!m_Curve) return false;
-  if (m_Source) return HostParamAtPoint(**m_Source, point, param);
+  if (m_Linked) return HostParamAtPoint(*SourcePosition(), point, param);
   if (!m_Curve->isOn(point, ElementTolerance)) return false;
   param = m_Curve->paramOf(point, ElementTolerance);
   return true;
 }
 
-AcRxObject* CTndElement::GetSourceEntity() const { return m_Source ? **m_Source : nullptr; }
+AcRxObject* CTndElement::GetSourceEntity() const { return m_Linked ? *SourcePosition() : nullptr; }

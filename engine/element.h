@@ -19,17 +19,19 @@
 // The geometry operations are implemented in engine/element_geometry.cpp, the
 // sampling and approximation in engine/approximation.cpp.
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <list>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include <boost/container/flat_set.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
@@ -92,38 +94,104 @@ extern boost::mutex ElementIdMutex;
 // Locks the mutex, increments the counter and returns the new value.
 std::int32_t DrawElementId();
 
+// The pending split parameters of an element, ascending and distinct, as a
+// sorted set of doubles. Most elements get none and the rest a handful, so the
+// set is one pointer in the record, to a block holding the count, the capacity
+// and the values; an emptied set gives its block back.
+class SplitParamSet {
+ public:
+  SplitParamSet() = default;
+  SplitParamSet(const SplitParamSet&) = delete;
+  SplitParamSet& operator=(const SplitParamSet&) = delete;
+  ~SplitParamSet() { clear(); }
+
+  bool empty() const noexcept { return size() == 0; }
+  std::size_t size() const noexcept { return m_Block ? m_Block->size : 0; }
+  const double* begin() const noexcept { return m_Block ? Values(m_Block) : nullptr; }
+  const double* end() const noexcept { return m_Block ? Values(m_Block) + m_Block->size : nullptr; }
+  // Adds the value unless an equal one is there (neither is less than the
+  // other); true when it was added.
+  bool insert(double value);
+  void clear() noexcept {
+    if (!m_Block) return;
+    ::operator delete(m_Block);
+    m_Block = nullptr;
+  }
+
+ private:
+  struct Block {
+    std::uint32_t size;
+    std::uint32_t capacity;
+  };
+  static double* Values(Block* block) noexcept { return reinterpret_cast<double*>(block + 1); }
+
+  Block* m_Block = nullptr;
+};
+
+// The samples of a spline or ellipse element with the tree over them.
+struct CTndSampling {
+  std::vector<CTndSample> m_Samples;  // ascending parameter
+  SampleTree m_SampleTree;
+};
+
+// What an element keeps when its curve is not a line in place: a point
+// element's point, the position of a linked element's host curve (lines are
+// never linked), the samples of a spline or ellipse. It lies in the room the
+// line would take, so the line, the element made by the hundred thousand,
+// pays nothing for it.
+struct CTndElementSide {
+  std::optional<AcGePoint2d> m_Point;         // points only
+  CurvePosition m_SourcePosition{};           // while linked; never owned
+  std::unique_ptr<CTndSampling> m_Sampling;  // splines and ellipses only
+};
+
 // An element's curve. A line, the piece the clean-up makes by the hundred
 // thousand, lies in the element itself (no heap object apart from it, and a
 // walk reading its ends finds it beside the element); any other curve is a heap
-// object the holder owns. Used as the unique_ptr it stands in for.
+// object the holder owns, and the room holds the element's side data instead.
+// Used as the unique_ptr it stands in for. Whether the curve is the line in
+// place is told by where it points, so no flag pads the record.
 class ElementCurve {
  public:
-  ElementCurve() = default;
-  explicit ElementCurve(AcGeCurve2d* curve) : m_Curve(curve) {}
+  ElementCurve() { ::new (static_cast<void*>(m_Room)) CTndElementSide(); }
+  explicit ElementCurve(AcGeCurve2d* curve) : m_Curve(curve) { ::new (static_cast<void*>(m_Room)) CTndElementSide(); }
   ElementCurve(const ElementCurve&) = delete;
   ElementCurve& operator=(const ElementCurve&) = delete;
-  ~ElementCurve() { reset(); }
+  ~ElementCurve() {
+    if (InPlace()) {
+      Line()->AcGeLineSeg2d::~AcGeLineSeg2d();  // known to be a line: no virtual call
+    } else {
+      delete m_Curve;
+      Side()->~CTndElementSide();
+    }
+  }
 
   template <class T>
   ElementCurve& operator=(std::unique_ptr<T>&& curve) {
     reset(curve.release());
     return *this;
   }
-  // Takes ownership of a heap curve (or none).
+  // Takes ownership of a heap curve (or none); the side data stay, or start
+  // empty when a line in place goes.
   void reset(AcGeCurve2d* curve = nullptr) noexcept {
     AcGeCurve2d* old = m_Curve;
-    const bool inPlace = m_InPlace;
+    const bool inPlace = InPlace();
     m_Curve = curve;
-    m_InPlace = false;
-    if (inPlace) old->~AcGeCurve2d();
-    else delete old;
+    if (inPlace) {
+      Line()->AcGeLineSeg2d::~AcGeLineSeg2d();
+      ::new (static_cast<void*>(m_Room)) CTndElementSide();
+    } else {
+      delete old;
+    }
   }
-  // The line from start to end, in place of the curve held so far.
+  // The line from start to end, in place of the curve held so far; the side
+  // data go.
   AcGeLineSeg2d& EmplaceLine(const AcGePoint2d& start, const AcGePoint2d& end) {
     reset();
-    auto* line = ::new (static_cast<void*>(m_Line)) AcGeLineSeg2d(start, end);
+    Side()->~CTndElementSide();
+    auto* line = ::new (static_cast<void*>(m_Room)) AcGeLineSeg2d(start, end);
     m_Curve = line;
-    m_InPlace = true;
+    assert(InPlace());
     return *line;
   }
 
@@ -132,10 +200,25 @@ class ElementCurve {
   AcGeCurve2d& operator*() const noexcept { return *m_Curve; }
   explicit operator bool() const noexcept { return m_Curve != nullptr; }
 
+  // The side data; null while the curve is a line in place.
+  CTndElementSide* Side() noexcept {
+    return InPlace() ? nullptr : std::launder(reinterpret_cast<CTndElementSide*>(m_Room));
+  }
+  const CTndElementSide* Side() const noexcept {
+    return InPlace() ? nullptr : std::launder(reinterpret_cast<const CTndElementSide*>(m_Room));
+  }
+
  private:
+  // A line's curve part starts where the line does (single inheritance from
+  // the polymorphic root), so the address alone tells.
+  bool InPlace() const noexcept { return static_cast<const void*>(m_Curve) == static_cast<const void*>(m_Room); }
+  AcGeLineSeg2d* Line() noexcept { return std::launder(reinterpret_cast<AcGeLineSeg2d*>(m_Room)); }
+
+  static constexpr std::size_t RoomSize = std::max(sizeof(AcGeLineSeg2d), sizeof(CTndElementSide));
+  static constexpr std::size_t RoomAlign = std::max(alignof(AcGeLineSeg2d), alignof(CTndElementSide));
+
   AcGeCurve2d* m_Curve = nullptr;
-  bool m_InPlace = false;
-  alignas(AcGeLineSeg2d) unsigned char m_Line[sizeof(AcGeLineSeg2d)];
+  alignas(RoomAlign) unsigned char m_Room[RoomSize];
 };
 
 class CTndElement {
@@ -176,17 +259,25 @@ class CTndElement {
   // run. A slab goes back to the heap when no element is left in the process.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
+  // Destroys the elements (null entries are skipped) and gives their slots
+  // back in one go: the end of a run frees them by the hundred thousand, and
+  // one lock for the lot is cheaper than one for each.
+  static void DeleteMany(CTndElement* const* elements, std::size_t count) noexcept;
 
   // ---- record accessors
   ElementType GetType() const { return m_Type; }
   double GetLength() const { return m_Length; }
   AcGeCurve2d* GetCurve() const { return m_Curve.get(); }
-  const AcGePoint2d* GetPoint() const { return m_Point.get(); }
+  // A point element's point, else null.
+  const AcGePoint2d* GetPoint() const {
+    const CTndElementSide* side = m_Curve.Side();
+    return side && side->m_Point ? &*side->m_Point : nullptr;
+  }
   BgBox GetExtents() const { return m_Box; }
   int UpdateExtents();
   bool IsArc() const { return m_Type == ArcType; }
   void SetTag(std::int16_t tag) { m_Tag = tag; }
-  bool IsLinked() const { return m_Source.has_value(); }
+  bool IsLinked() const { return m_Linked; }
   // Linked: the host curve's closed test; unlinked: the 2D curve's with
   // FineTolerance; no curve: false.
   bool IsClosed() const;
@@ -198,7 +289,7 @@ class CTndElement {
   AcGePoint2d GetPointAtParam(double param) const;
   bool GetParamAtPoint(const AcGePoint2d& point, double& param) const;
   AcRxObject* GetSourceEntity() const;
-  void ClearSourceEntity() { m_Source.reset(); }
+  void ClearSourceEntity() { m_Linked = false; }
 
   // ---- geometry operations (engine/element_geometry.cpp)
   int GetSamplePoints(std::deque<AcGePoint2d>& points) const;
@@ -246,24 +337,27 @@ class CTndElement {
   int BuildEnclosingSegments(std::vector<Segment>& segments) const;
   void SetExtentsFromSegments(const std::vector<Segment>& segments);
 
-  // ---- fields, in record order
-  // Pending split parameters, ascending: a handful per element, so a sorted
-  // vector (no node per parameter; 24 bytes instead of 48 in every element).
-  boost::container::flat_set<double> m_SplitParams;
-  std::vector<CTndSample> m_Samples;    // splines and ellipses, ascending parameter
-  ElementType m_Type = LineType;
+  // ---- fields, the small ones first: an id comparison, the type and the
+  // curve's ends are what most passes read, and they share the record's first
+  // cache line.
   std::int32_t m_Id = 0;                // 0 only for invalid host data
-  ElementCurve m_Curve;                 // null for points and invalid elements
-  std::unique_ptr<AcGePoint2d> m_Point; // points only
+  ElementType m_Type = LineType;
   std::int16_t m_Tag = 0;               // hull number or BridgeTag; read by nothing
   bool m_Invalid = false;
+  bool m_Linked = false;                // the side data hold the host curve's position (IsLinked)
+  ElementCurve m_Curve;                 // null for points and invalid elements
   BgBox m_Box{AcGePoint2d(0, 0), AcGePoint2d(0, 0)};  // not maintained for points
   double m_Length = 0.0;
   double m_ParamTol = 0.0;              // parameter span x m_ElementalFuzz / m_Length
-  SampleTree m_SampleTree;
-  std::optional<CurvePosition> m_Source;  // position of the host curve; never owned
+  SplitParamSet m_SplitParams;          // pending split parameters, ascending
+
+  // Splines and ellipses: their samples (empty for the other kinds).
+  const std::vector<CTndSample>& GetSamples() const { return Sampling().m_Samples; }
+  const SampleTree& GetSampleTree() const { return Sampling().m_SampleTree; }
 
  private:
+  const CTndSampling& Sampling() const;
+  CurvePosition SourcePosition() const { return m_Curve.Side()->m_SourcePosition; }  // only while linked
   void SetCurveFromPoints(const std::vector<AcGePoint2d>& points);
   void SetCurveFromPoints(const AcGePoint2d* points, std::size_t count);
   void FinishCurve();  // length, parameter tolerance, samples, box

@@ -48,9 +48,9 @@ void KeepParamsInside(ParamList& params, double lower, double upper) {
 }  // namespace
 
 int CTndElement::GetSamplePoints(std::deque<AcGePoint2d>& points) const {
-  if (m_Samples.empty()) return StatusOk;
+  if (GetSamples().empty()) return StatusOk;
   points.clear();
-  for (const CTndSample& s : m_Samples) points.push_back(s.m_Point);
+  for (const CTndSample& s : GetSamples()) points.push_back(s.m_Point);
   return StatusOk;
 }
 
@@ -77,8 +77,8 @@ double CTndElement::GetBulge() const {
 int CTndElement::GetMidPoint(AcGePoint2d& point) const {
   point = AcGePoint2d(0.0, 0.0);
   if (!m_Curve) return StatusOk;
-  if (m_Source) {
-    const AcRxObject* host = **m_Source;
+  if (m_Linked) {
+    const AcRxObject* host = *SourcePosition();
     double startParam = 0.0, endParam = 0.0;
     HostParams(host, startParam, endParam);
     bool ok = false;
@@ -126,11 +126,11 @@ int CTndElement::GetExtremePoints(VertexList& vertices) const {
     return StatusOk;
   }
   if (!IsClosed()) return StatusOk;
-  if (m_Samples.empty()) {
+  if (GetSamples().empty()) {
     ShowWarningBox(L"\nError 22-11-09");
     return StatusOk;
   }
-  for (const CTndSample& s : m_Samples) vertices.push_back({s.m_Point, 0.0});
+  for (const CTndSample& s : GetSamples()) vertices.push_back({s.m_Point, 0.0});
   return StatusOk;
 }
 
@@ -141,8 +141,8 @@ bool CTndElement::IntersectWith(const CTndElement& other, ParamList& own, ParamL
   }
   if (!m_Curve) return false;
   if (other.m_Type == PointType) {
-    if (!other.m_Point) return false;
-    const AcGePoint2d closest = m_Curve->closestPointTo(*other.m_Point, AcGeContext::gTol);
+    if (!other.GetPoint()) return false;
+    const AcGePoint2d closest = m_Curve->closestPointTo(*other.GetPoint(), AcGeContext::gTol);
     own.push_back(m_Curve->paramOf(closest, AcGeContext::gTol));
     return true;
   }
@@ -171,12 +171,12 @@ bool CTndElement::SplitAtExtreme(ElementList& pieces) const {
     return SplitAtParams(params, pieces) == StatusOk;
   }
   if (m_Type != SplineType && m_Type != EllipseType) return false;
-  if (IsClosed() || m_SampleTree.empty()) return false;
+  if (IsClosed() || GetSampleTree().empty()) return false;
   const AcGePoint2d corner(MinX(m_Box), MaxY(m_Box));
   std::vector<SampleTreeValue> nearest;
-  m_SampleTree.query(boost::geometry::index::nearest(corner, 1), std::back_inserter(nearest));
+  GetSampleTree().query(boost::geometry::index::nearest(corner, 1), std::back_inserter(nearest));
   if (nearest.empty()) return false;
-  ParamList params{m_Samples[nearest.front().second].m_Param};
+  ParamList params{GetSamples()[nearest.front().second].m_Param};
   return SplitAtParams(params, pieces) == StatusOk;
 }
 
@@ -184,7 +184,7 @@ int CTndElement::CollapseToPoints(PointList& points) const {
   points.clear();
   switch (m_Type) {
     case PointType:
-      if (m_Point) points.push_back(*m_Point);
+      if (const AcGePoint2d* point = GetPoint()) points.push_back(*point);
       return StatusOk;
     case ArcType: {
       if (!m_Curve) return StatusOk;
@@ -386,9 +386,9 @@ int CTndElement::SplitAtParams(ParamList& params, ElementList& pieces) const {
   params.pop_front();
   if (!params.empty()) params.pop_back();
 
-  if (m_Source) {
+  if (m_Linked) {
     CurveList hostPieces;
-    if (SplitHostCurve(**m_Source, params, hostPieces) != StatusOk) return StatusFailed;
+    if (SplitHostCurve(*SourcePosition(), params, hostPieces) != StatusOk) return StatusFailed;
     struct DeleteHostPieces {
       CurveList& list;
       ~DeleteHostPieces() {
@@ -431,7 +431,7 @@ void CTndElement::ArcToCircle() {
   const auto& arc = static_cast<const AcGeCircArc2d&>(*m_Curve);
   m_Curve = std::make_unique<AcGeCircArc2d>(arc.center(), arc.radius());
   m_Type = CircleType;
-  m_Source.reset();
+  m_Linked = false;
 }
 
 int SplitHostCurve(AcRxObject* entity, const ParamList& params, std::list<AcRxObject*>& pieces) {

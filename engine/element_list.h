@@ -6,15 +6,44 @@
 // serve as element keys throughout the engine.
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <utility>
 
 #include <boost/container/list.hpp>
 
 #include "engine/element.h"
+#include "engine/slab_pool.h"
+
+// The allocator of the element lists' nodes: a run makes and drops them with
+// its elements, by the hundred thousand, so they come from a slab pool too
+// (no heap header, freeing is a push). Every instance is equal, so lists
+// splice into each other freely.
+template <class T>
+struct ElementNodeAllocator {
+  using value_type = T;
+  static constexpr std::size_t NodeSize = 3 * sizeof(void*);  // two links and the element pointer
+  static constexpr bool Pooled = SlabPoolsOn && sizeof(T) <= NodeSize && alignof(T) <= alignof(void*);
+  using Pool = SlabPool<NodeSize, alignof(void*)>;
+
+  ElementNodeAllocator() noexcept = default;
+  template <class U>
+  ElementNodeAllocator(const ElementNodeAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (Pooled && n == 1) return static_cast<T*>(Pool::Instance().Take());
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (Pooled && n == 1) Pool::Instance().Give(p);
+    else ::operator delete(p);
+  }
+  friend bool operator==(const ElementNodeAllocator&, const ElementNodeAllocator&) noexcept { return true; }
+  friend bool operator!=(const ElementNodeAllocator&, const ElementNodeAllocator&) noexcept { return false; }
+};
 
 class ElementList {
-  using List = boost::container::list<CTndElement*>;
+  using List = boost::container::list<CTndElement*, ElementNodeAllocator<CTndElement*>>;
 
  public:
   using value_type = CTndElement*;
@@ -79,7 +108,16 @@ class ElementList {
   }
   // Destroys every element.
   void clear() noexcept {
-    for (CTndElement* e : m_list) delete e;
+    CTndElement* batch[256];
+    std::size_t n = 0;
+    for (CTndElement* e : m_list) {
+      batch[n++] = e;
+      if (n == std::size(batch)) {
+        CTndElement::DeleteMany(batch, n);
+        n = 0;
+      }
+    }
+    CTndElement::DeleteMany(batch, n);
     m_list.clear();
   }
 

@@ -369,8 +369,8 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     std::size_t count = 0;
     if (e.m_Curve) {
       if (e.GetEndPoints(ends[0], ends[1]) == StatusOk) count = 2;
-    } else if (e.m_Point) {
-      ends[0] = *e.m_Point;
+    } else if (e.GetPoint()) {
+      ends[0] = *e.GetPoint();
       count = 1;
     }
     for (std::size_t k = 0; k < count; ++k) {

@@ -49,7 +49,8 @@ int GroupElements(ElementList& elements, ElementGroupList& groups) {
   for (auto it = elements.begin(); it != elements.end(); ++it) {
     CTndElement& e = **it;
     if (e.m_Type == PointType) {
-      if (e.m_Point && std::isfinite(e.m_Point->x) && std::isfinite(e.m_Point->y)) pointValues.emplace_back(*e.m_Point, it);
+      const AcGePoint2d* p = e.GetPoint();
+      if (p && std::isfinite(p->x) && std::isfinite(p->y)) pointValues.emplace_back(*p, it);
       continue;
     }
     seeds.push_back(Seed{it});
@@ -155,8 +156,9 @@ std::int64_t BuildEndPointIndex(ElementList& list, double radius, EndPointIndex&
   for (auto it = list.begin(); it != list.end(); ++it) {
     CTndElement& e = **it;
     if (e.m_Type == PointType) {
-      if (!e.m_Point) continue;
-      points.push_back(GridPoint{e.m_Point->x, e.m_Point->y, {}});
+      const AcGePoint2d* p = e.GetPoint();
+      if (!p) continue;
+      points.push_back(GridPoint{p->x, p->y, {}});
       records.push_back(EndRecord{it, PointEnd});
     } else if (e.m_Type != CircleType) {
       e.GetEndPoints(ends);

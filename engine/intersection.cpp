@@ -250,8 +250,8 @@ SplittingEnds EndsOf(const CTndElement& element) {
   SplittingEnds ends;
   if (element.GetEndPoints(ends.at[0], ends.at[1]) == StatusOk) {
     ends.count = 2;
-  } else if (!element.m_Curve && element.m_Point) {
-    ends.at[0] = *element.m_Point;
+  } else if (!element.m_Curve && element.GetPoint()) {
+    ends.at[0] = *element.GetPoint();
     ends.count = 1;
   }
   return ends;
@@ -411,7 +411,7 @@ ClosestPointResult& RefineClosestPoint(const CTndElement& element, ClosestPointR
   result.point = AcGePoint2d(0.0, 0.0);
   result.parameter = boost::any();
   if (element.m_Type == PointType) {
-    if (element.m_Point) result.point = *element.m_Point;
+    if (element.GetPoint()) result.point = *element.GetPoint();
     return result;
   }
   if (!element.m_Curve) return result;
@@ -421,10 +421,10 @@ ClosestPointResult& RefineClosestPoint(const CTndElement& element, ClosestPointR
     return result;
   }
 
-  const std::vector<CTndSample>& samples = element.m_Samples;
-  if (samples.empty() || element.m_SampleTree.empty()) return result;
+  const std::vector<CTndSample>& samples = element.GetSamples();
+  if (samples.empty() || element.GetSampleTree().empty()) return result;
   std::vector<SampleTreeValue> nearest;
-  element.m_SampleTree.query(bgi::nearest(q, 1), std::back_inserter(nearest));
+  element.GetSampleTree().query(bgi::nearest(q, 1), std::back_inserter(nearest));
   if (nearest.empty()) return result;
   const std::size_t s = nearest.front().second;
   const double ts = samples[s].m_Param;
@@ -529,11 +529,11 @@ int IntersectAllElements(ElementList& list) {
 
     // Point elements lying on curves split them; the points themselves stay whole.
     for (CTndElement* point : points) {
-      if (!point->m_Point) {
+      if (!point->GetPoint()) {
         PollAbort();
         continue;
       }
-      const AcGePoint2d p = *point->m_Point;
+      const AcGePoint2d p = *point->GetPoint();
       QueryTrees(trees, merged, AroundPoint(p, m_MainFuzz), hits);
       candidates.clear();
       for (const ElementTreeValue& v : hits) candidates.push_back(v.entry);

@@ -53,7 +53,7 @@ bool LeftmostOnCurve(const CTndElement& element, double& param, AcGePoint2d& poi
   if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return false;
 
   std::vector<double> params;
-  for (const CTndSample& s : element.m_Samples) params.push_back(s.m_Param);
+  for (const CTndSample& s : element.GetSamples()) params.push_back(s.m_Param);
   constexpr int kSteps = 32;
   for (int i = 0; i <= kSteps; ++i) params.push_back(lo + (hi - lo) * i / kSteps);
   std::sort(params.begin(), params.end());

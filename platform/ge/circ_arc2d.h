@@ -16,7 +16,7 @@
 
 #include "platform/ge/curve2d.h"
 
-class AcGeCircArc2d : public AcGeCurve2d {
+class AcGeCircArc2d : public AcGeBoxedCurve2d {
  public:
   AcGeCircArc2d();  // the unit circle about the origin
   AcGeCircArc2d(const AcGePoint2d& center, double radius);

@@ -59,7 +59,7 @@ AcGeBox2d AcGeCurve2d::piecesBox() const {
   return box;
 }
 
-void AcGeCurve2d::refresh() {
+void AcGeBoxedCurve2d::refresh() {
   cacheEnds();
   m_box = m_finite ? piecesBox() : AcGeBox2d();
   m_pointLike = m_finite && !m_box.isEmpty() && m_box.minX == m_box.maxX && m_box.minY == m_box.maxY;
@@ -162,7 +162,7 @@ bool AcGeCurve2d::isOn(const AcGePoint2d& p, const AcGeTol& tol) const {
 }
 
 bool AcGeCurve2d::isOn(const AcGePoint2d& p, double& param, const AcGeTol& tol) const {
-  if (!m_finite || !finite(p) || !(m_box.distanceTo(p) <= tol.equalPoint())) return false;
+  if (!m_finite || !finite(p) || !(box().distanceTo(p) <= tol.equalPoint())) return false;
   const double t = paramOf(p, tol);
   if (!(p.distanceTo(evalPoint(t)) <= tol.equalPoint())) return false;
   param = t;
@@ -174,8 +174,9 @@ bool AcGeCurve2d::isClosed(const AcGeTol& tol) const {
   const AcGePoint2d s = startPoint();
   if (!(s.distanceTo(endPoint()) <= tol.equalPoint())) return false;
   // A curve that never leaves the tolerance around its start is a point.
-  const double far = std::max({s.distanceTo({m_box.minX, m_box.minY}), s.distanceTo({m_box.minX, m_box.maxY}),
-                               s.distanceTo({m_box.maxX, m_box.minY}), s.distanceTo({m_box.maxX, m_box.maxY})});
+  const AcGeBox2d b = box();
+  const double far = std::max({s.distanceTo({b.minX, b.minY}), s.distanceTo({b.minX, b.maxY}),
+                               s.distanceTo({b.maxX, b.minY}), s.distanceTo({b.maxX, b.maxY})});
   if (!(far > tol.equalPoint())) return false;
   // The box may overstate the extent; the middle of the curve decides then.
   const double mid = 0.5 * (m_lower + m_upper);

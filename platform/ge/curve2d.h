@@ -81,7 +81,7 @@ class AcGeCurve2d : public AcGeEntity2d {
 
   // Kernel internals used by the algorithms.
   // A box holding the curve over its interval.
-  const AcGeBox2d& box() const { return m_box; }
+  AcGeBox2d box() const;
   bool hasFiniteData() const { return m_finite; }
   // The curve is exactly a point: its box has no extent.
   bool isPointLike() const { return m_pointLike; }
@@ -100,21 +100,51 @@ class AcGeCurve2d : public AcGeEntity2d {
   // Sets the interval without checks and refreshes the cached data.
   void setBounds(double lower, double upper);
   // Every change of the data calls it: recomputes m_finite and the pieces in
-  // the derived class, then m_box (derived classes may set a tighter box) and
-  // m_pointLike.
-  virtual void refresh();
+  // the derived class, then the box (a line has none to keep) and m_pointLike.
+  virtual void refresh() = 0;
   // The box of the control polygons of the pieces.
   AcGeBox2d piecesBox() const;
+  // The box of the two end points (empty for non-finite data).
+  AcGeBox2d boxOfEnds() const {
+    AcGeBox2d b;
+    if (m_finite) {
+      b.add(m_start);
+      b.add(m_end);
+    }
+    return b;
+  }
   // Evaluates and keeps the end points; every refresh starts with it.
   void cacheEnds() {
     m_start = evalPoint(m_lower);
     m_end = evalPoint(m_upper);
   }
 
+  // The flags first: they fill the padding after the root's kind, which
+  // keeps every curve 8 bytes smaller (a line lies inside each element).
+  bool m_finite = true;
+  bool m_pointLike = false;
   double m_lower = 0.0;
   double m_upper = 0.0;
   AcGePoint2d m_start, m_end;
-  AcGeBox2d m_box;
-  bool m_finite = true;
-  bool m_pointLike = false;
 };
+
+// A curve that keeps its box: every kind but the line, whose box is that of
+// its ends and is made when asked (a line is the one curve made by the
+// hundred thousand, and 32 bytes are a quarter of it).
+class AcGeBoxedCurve2d : public AcGeCurve2d {
+ protected:
+  AcGeBoxedCurve2d() = default;
+  AcGeBoxedCurve2d(const AcGeBoxedCurve2d&) = default;
+  AcGeBoxedCurve2d& operator=(const AcGeBoxedCurve2d&) = default;
+  // The ends, then the box of the pieces and m_pointLike.
+  void refresh() override;
+
+  AcGeBox2d m_box;
+
+  friend class AcGeCurve2d;
+};
+
+inline AcGeBox2d AcGeCurve2d::box() const {
+  if (m_kind == AcGe::kLineSeg2d) return boxOfEnds();
+  return static_cast<const AcGeBoxedCurve2d*>(this)->m_box;
+}

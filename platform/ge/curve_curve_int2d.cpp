@@ -399,7 +399,9 @@ AcGeCurveCurveInt2d& AcGeCurveCurveInt2d::set(const AcGeCurve2d& c1, const AcGeC
   clear();
   if (!c1.hasFiniteData() || !c2.hasFiniteData()) return *this;
   const double t = std::isfinite(tol.equalPoint()) ? std::max(0.0, tol.equalPoint()) : 0.0;
-  if (!c1.box().overlaps(c2.box(), t)) return *this;
+  // A line's box is made when asked: once each here.
+  const AcGeBox2d box1 = c1.box(), box2 = c2.box();
+  if (!box1.overlaps(box2, t)) return *this;
 
   if (sameCurve(c1, c2)) {
     // Only NURBS curves can cross themselves.
@@ -487,6 +489,7 @@ AcGeCurveCurveInt2d& AcGeCurveCurveInt2d::set(const AcGeCurve2d& c1, const AcGeC
   for (int which = 0; which < 2 && analytic && !endsDone; ++which) {
     const AcGeCurve2d& X = which == 0 ? c1 : c2;
     const AcGeCurve2d& Y = which == 0 ? c2 : c1;
+    const AcGeBox2d& yBox = which == 0 ? box2 : box1;
     if (X.kind() != AcGe::kLineSeg2d && !X.isPointLike()) {
       const double dx = X.startPoint().x - X.endPoint().x, dy = X.startPoint().y - X.endPoint().y;
       if (dx * dx + dy * dy <= t * t) continue;
@@ -495,7 +498,7 @@ AcGeCurveCurveInt2d& AcGeCurveCurveInt2d::set(const AcGeCurve2d& c1, const AcGeC
       const double tx = end == 0 ? X.startParam() : X.endParam();
       const AcGePoint2d& p = end == 0 ? X.startPoint() : X.endPoint();
       // Cheap first: most ends are nowhere near the other curve.
-      if (!Y.box().contains(p, t)) continue;
+      if (!yBox.contains(p, t)) continue;
       bool known = false;
       for (int i = 0; i < m_count && !known; ++i) {
         const double dx = at(i).x - p.x, dy = at(i).y - p.y;

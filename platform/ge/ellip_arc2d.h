@@ -11,7 +11,7 @@
 
 #include "platform/ge/curve2d.h"
 
-class AcGeEllipArc2d : public AcGeCurve2d {
+class AcGeEllipArc2d : public AcGeBoxedCurve2d {
  public:
   AcGeEllipArc2d();  // the unit circle about the origin
   AcGeEllipArc2d(const AcGePoint2d& center, const AcGeVector2d& majorAxis, const AcGeVector2d& minorAxis,

@@ -12,15 +12,14 @@ AcGeLineSeg2d& AcGeLineSeg2d::set(const AcGePoint2d& start, const AcGePoint2d& e
 
 void AcGeLineSeg2d::refresh() {
   m_kind = AcGe::kLineSeg2d;
-  cacheEnds();
+  // The ends as cacheEnds makes them, without its two virtual calls: lines
+  // are made by the hundred thousand.
+  m_start = AcGeLineSeg2d::evalPoint(m_lower);
+  m_end = AcGeLineSeg2d::evalPoint(m_upper);
   m_finite = std::isfinite(m_p0.x) && std::isfinite(m_p0.y) && std::isfinite(m_p1.x) && std::isfinite(m_p1.y) &&
              std::isfinite(m_lower) && std::isfinite(m_upper);
-  m_box = AcGeBox2d();
-  if (m_finite) {
-    m_box.add(startPoint());
-    m_box.add(endPoint());
-  }
-  m_pointLike = m_finite && m_box.minX == m_box.maxX && m_box.minY == m_box.maxY;
+  const AcGeBox2d box = boxOfEnds();
+  m_pointLike = m_finite && box.minX == box.maxX && box.minY == box.maxY;
 }
 
 AcGePoint2d AcGeLineSeg2d::evalPoint(double param, int numDeriv, AcGeVector2d* derivs) const {

@@ -6,7 +6,7 @@
 
 #include "platform/ge/curve2d.h"
 
-class AcGeLineSeg2d : public AcGeCurve2d {
+class AcGeLineSeg2d final : public AcGeCurve2d {
  public:
   AcGeLineSeg2d() { set({0.0, 0.0}, {1.0, 0.0}); }
   AcGeLineSeg2d(const AcGePoint2d& start, const AcGePoint2d& end) { set(start, end); }

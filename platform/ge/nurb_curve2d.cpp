@@ -24,7 +24,7 @@ AcGeNurbCurve2d::AcGeNurbCurve2d(int degree, const AcGeKnotVector& knots, const 
 }
 
 AcGeNurbCurve2d::AcGeNurbCurve2d(const AcGeNurbCurve2d& other)
-    : AcGeCurve2d(other),
+    : AcGeBoxedCurve2d(other),
       m_degree(other.m_degree),
       m_knots(other.m_knots),
       m_ctrl(other.m_ctrl),
@@ -39,7 +39,7 @@ AcGeNurbCurve2d::AcGeNurbCurve2d(const AcGeNurbCurve2d& other)
 
 AcGeNurbCurve2d& AcGeNurbCurve2d::operator=(const AcGeNurbCurve2d& other) {
   if (this != &other) {
-    AcGeCurve2d::operator=(other);
+    AcGeBoxedCurve2d::operator=(other);
     m_degree = other.m_degree;
     m_knots = other.m_knots;
     m_ctrl = other.m_ctrl;
@@ -135,7 +135,7 @@ void AcGeNurbCurve2d::refresh() {
   for (double k : m_knots.values()) m_finite = m_finite && std::isfinite(k);
   for (double w : m_weights) m_finite = m_finite && std::isfinite(w);
   clipPieces();
-  AcGeCurve2d::refresh();
+  AcGeBoxedCurve2d::refresh();
   if (!m_valid && m_finite) {
     m_box = AcGeBox2d();
     m_box.add(evalPoint(0.0));

@@ -20,7 +20,7 @@
 #include "platform/ge/curve2d.h"
 #include "platform/ge/knot_vector.h"
 
-class AcGeNurbCurve2d : public AcGeCurve2d {
+class AcGeNurbCurve2d : public AcGeBoxedCurve2d {
  public:
   AcGeNurbCurve2d();
   AcGeNurbCurve2d(int degree, const AcGeKnotVector& knots, const std::vector<AcGePoint2d>& controlPoints,

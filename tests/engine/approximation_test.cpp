@@ -91,39 +91,39 @@ TEST_F(Approximation, SimplifySplinePolyline) {
 TEST_F(Approximation, SplineSamplesAndTheirTree) {
   auto spline = Spline({{0, 0}, {1, 2}, {3, -1}, {4, 1}, {6, 0}});
   const AcGeCurve2d& c = *spline->GetCurve();
-  ASSERT_GT(spline->m_Samples.size(), 100u);
+  ASSERT_GT(spline->GetSamples().size(), 100u);
   const double step = 3 * m_MainFuzz;
-  const double dt = spline->m_Samples[1].m_Param - spline->m_Samples[0].m_Param;
-  for (std::size_t i = 1; i + 1 < spline->m_Samples.size(); ++i) {
-    EXPECT_NEAR(spline->m_Samples[i].m_Param - spline->m_Samples[i - 1].m_Param, dt, 1e-12);
-    EXPECT_EQ(spline->m_Samples[i].m_Point, c.evalPoint(spline->m_Samples[i].m_Param));
+  const double dt = spline->GetSamples()[1].m_Param - spline->GetSamples()[0].m_Param;
+  for (std::size_t i = 1; i + 1 < spline->GetSamples().size(); ++i) {
+    EXPECT_NEAR(spline->GetSamples()[i].m_Param - spline->GetSamples()[i - 1].m_Param, dt, 1e-12);
+    EXPECT_EQ(spline->GetSamples()[i].m_Point, c.evalPoint(spline->GetSamples()[i].m_Param));
   }
-  EXPECT_EQ(spline->m_Samples.back().m_Param, c.endParam());
+  EXPECT_EQ(spline->GetSamples().back().m_Param, c.endParam());
   EXPECT_NEAR(dt * spline->GetLength() / (c.endParam() - c.startParam()), step, 1e-12);
-  EXPECT_EQ(spline->m_SampleTree.size(), spline->m_Samples.size());
+  EXPECT_EQ(spline->GetSampleTree().size(), spline->GetSamples().size());
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> u(-1, 6);
   for (int k = 0; k < 50; ++k) {
     const AcGePoint2d q(u(rng), u(rng));
     std::vector<SampleTreeValue> hit;
-    spline->m_SampleTree.query(boost::geometry::index::nearest(q, 1), std::back_inserter(hit));
+    spline->GetSampleTree().query(boost::geometry::index::nearest(q, 1), std::back_inserter(hit));
     ASSERT_EQ(hit.size(), 1u);
     double best = 1e300;
-    for (const CTndSample& s : spline->m_Samples) best = std::min(best, s.m_Point.distanceTo(q));
+    for (const CTndSample& s : spline->GetSamples()) best = std::min(best, s.m_Point.distanceTo(q));
     EXPECT_DOUBLE_EQ(hit[0].first.distanceTo(q), best);
-    EXPECT_EQ(spline->m_Samples[hit[0].second].m_Point, hit[0].first);
+    EXPECT_EQ(spline->GetSamples()[hit[0].second].m_Point, hit[0].first);
   }
   // The box is the samples' envelope.
   const BgBox box = spline->GetExtents();
-  for (const CTndSample& s : spline->m_Samples) EXPECT_TRUE(boost::geometry::covered_by(s.m_Point, box));
+  for (const CTndSample& s : spline->GetSamples()) EXPECT_TRUE(boost::geometry::covered_by(s.m_Point, box));
 }
 
 TEST_F(Approximation, EllipseSamplesAreThinnedWhereFlat) {
   auto ellipse = Ellipse({0, 0}, {1, 0}, 10, 1);
-  const std::size_t samples = ellipse->m_Samples.size();
+  const std::size_t samples = ellipse->GetSamples().size();
   EXPECT_LT(samples, static_cast<std::size_t>(ellipse->GetLength() / (3 * m_MainFuzz)));
   for (std::size_t i = 1; i < samples; ++i)
-    EXPECT_LT(ellipse->m_Samples[i - 1].m_Param, ellipse->m_Samples[i].m_Param);
+    EXPECT_LT(ellipse->GetSamples()[i - 1].m_Param, ellipse->GetSamples()[i].m_Param);
   std::vector<double> params{0.0, 1.0};
   EXPECT_EQ(ellipse->ThinDivisionParams(params), StatusFailed);
 }
@@ -133,10 +133,10 @@ TEST_F(Approximation, EllipseSamplesAreThinnedWhereFlat) {
 TEST_F(Approximation, SampleCountIsBounded) {
   SetTolerances(1e-9);
   auto ellipse = Ellipse({0, 0}, {1, 0}, 1000, 600);
-  EXPECT_LE(ellipse->m_Samples.size(), MaxDivisionCount);
-  EXPECT_GT(ellipse->m_Samples.size(), 2u);
+  EXPECT_LE(ellipse->GetSamples().size(), MaxDivisionCount);
+  EXPECT_GT(ellipse->GetSamples().size(), 2u);
   auto spline = Spline({{0, 0}, {1000, 2000}, {3000, -1000}, {4000, 1}});
-  EXPECT_LE(spline->m_Samples.size(), MaxDivisionCount + 1);
+  EXPECT_LE(spline->GetSamples().size(), MaxDivisionCount + 1);
 }
 
 TEST_F(Approximation, LengthAndParamTol) {

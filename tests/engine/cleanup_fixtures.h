@@ -43,7 +43,7 @@ inline std::deque<AcGePoint2d> Ends(const CTndElement& e) {
 inline std::vector<AcGePoint2d> Polyline(const CTndElement& e, int n) {
   std::vector<AcGePoint2d> points;
   if (!e.m_Curve) {
-    if (e.m_Point) points.push_back(*e.m_Point);
+    if (e.GetPoint()) points.push_back(*e.GetPoint());
     return points;
   }
   const double a = e.m_Curve->startParam(), b = e.m_Curve->endParam();

@@ -55,7 +55,7 @@ TEST_F(ElementGeometry, ExtremePointsOfClosedElements) {
 
   auto ellipse = Ellipse({0, 0}, {1, 0}, 2, 1);
   ellipse->GetExtremePoints(v);
-  EXPECT_EQ(v.size(), ellipse->m_Samples.size());
+  EXPECT_EQ(v.size(), ellipse->GetSamples().size());
   for (const PolylineVertex& x : v) EXPECT_EQ(x.bulge, 0.0);
   Line({0, 0}, {1, 1})->GetExtremePoints(v);
   EXPECT_TRUE(v.empty());

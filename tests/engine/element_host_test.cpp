@@ -254,7 +254,7 @@ TEST_F(HostElements, SplinesCurvedStraightAndClosed) {
   EXPECT_EQ(e.m_Type, SplineType);
   EXPECT_TRUE(e.IsLinked());
   ExpectSameParameterisation(e, *curved);
-  EXPECT_FALSE(e.m_Samples.empty());
+  EXPECT_FALSE(e.GetSamples().empty());
 
   // Bowed by less than m_SubFuzz over its length: straight.
   auto* flat = cubic({{0, 0, 0}, {1, 0.0005, 0}, {2, 0.0005, 0}, {3, 0, 0}});

@@ -147,11 +147,134 @@ TEST_F(ElementRecord, CopyIsIndependentWithNewId) {
   // Samples and tree of a copied ellipse answer for the copy.
   auto ellipse = Ellipse({0, 0}, {1, 0}, 3, 1);
   CTndElement ecopy(*ellipse);
-  ASSERT_EQ(ecopy.m_Samples.size(), ellipse->m_Samples.size());
+  ASSERT_EQ(ecopy.GetSamples().size(), ellipse->GetSamples().size());
   std::vector<SampleTreeValue> hit;
-  ecopy.m_SampleTree.query(boost::geometry::index::nearest(AcGePoint2d(3.1, 0), 1), std::back_inserter(hit));
+  ecopy.GetSampleTree().query(boost::geometry::index::nearest(AcGePoint2d(3.1, 0), 1), std::back_inserter(hit));
   ASSERT_EQ(hit.size(), 1u);
-  EXPECT_EQ(ecopy.m_Samples[hit[0].second].m_Point, hit[0].first);
+  EXPECT_EQ(ecopy.GetSamples()[hit[0].second].m_Point, hit[0].first);
+}
+
+// The end points of an unlinked element are its curve's points at the
+// bounds, bit for bit, for every kind and for the pieces a split makes.
+TEST_F(ElementRecord, EndPointsAreTheCurveAtItsBounds) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> coord(-50, 50), angle(0, 2 * kPi), unit(0.05, 0.95);
+  for (int round = 0; round < 40; ++round) {
+    ElementList elements;
+    elements.push_back(Line({coord(rng), coord(rng)}, {coord(rng), coord(rng)}));
+    const double a0 = angle(rng);
+    elements.push_back(Arc({coord(rng), coord(rng)}, 1 + unit(rng) * 10, a0, a0 + 0.5 + angle(rng) / 2));
+    elements.push_back(Ellipse({coord(rng), coord(rng)}, {1, unit(rng)}, 8, 3, 0.2, 2.5));
+    elements.push_back(Spline({{0, 0}, {coord(rng), coord(rng)}, {coord(rng), coord(rng)}, {20, 5}}));
+    ElementList pieces;
+    for (CTndElement* e : elements) {
+      AcGeInterval iv;
+      e->GetCurve()->getInterval(iv);
+      ParamList at{iv.lowerBound() + unit(rng) * (iv.upperBound() - iv.lowerBound())};
+      e->SplitAtParams(at, pieces);
+    }
+    EXPECT_EQ(pieces.size(), 2 * elements.size());
+    for (const ElementList* list : {&elements, &pieces})
+      for (const CTndElement* e : *list) {
+        AcGePoint2d s, end;
+        ASSERT_EQ(e->GetEndPoints(s, end), StatusOk);
+        const AcGeCurve2d& c = *e->GetCurve();
+        EXPECT_EQ(s, c.evalPoint(c.startParam())) << e->m_Type;
+        EXPECT_EQ(end, c.evalPoint(c.endParam())) << e->m_Type;
+      }
+  }
+}
+
+// The room of an in-place line holds the side data otherwise: each change of
+// curve keeps, starts or ends them without a leak (the sanitizer build checks).
+TEST(ElementCurveRoom, SideDataFollowTheCurve) {
+  ElementCurve curve;
+  ASSERT_NE(curve.Side(), nullptr);
+  curve.Side()->m_Point = AcGePoint2d(1, 2);
+  curve.reset(new AcGeCircArc2d(AcGePoint2d(0, 0), 1.0));
+  ASSERT_NE(curve.Side(), nullptr);
+  EXPECT_EQ(*curve.Side()->m_Point, AcGePoint2d(1, 2));  // a heap curve leaves them
+  curve.Side()->m_Sampling = std::make_unique<CTndSampling>();
+  curve.Side()->m_Sampling->m_Samples.resize(50);
+  const AcGeLineSeg2d& line = curve.EmplaceLine({0, 0}, {3, 4});
+  EXPECT_EQ(curve.Side(), nullptr);
+  EXPECT_EQ(curve.get(), &line);
+  EXPECT_EQ(curve->endPoint(), AcGePoint2d(3, 4));
+  curve.reset();  // the line goes: empty side data again
+  ASSERT_NE(curve.Side(), nullptr);
+  EXPECT_FALSE(curve.Side()->m_Point);
+  EXPECT_FALSE(curve.Side()->m_Sampling);
+  curve.EmplaceLine({1, 1}, {2, 2});
+  curve.EmplaceLine({5, 5}, {6, 6});  // a line over a line
+  EXPECT_EQ(curve->startPoint(), AcGePoint2d(5, 5));
+
+  // Elements: a point's copy keeps the point, a line has neither point nor samples.
+  const CTndElement point(AcGePoint2d(3, 4));
+  const CTndElement copy(point);
+  ASSERT_NE(copy.GetPoint(), nullptr);
+  EXPECT_EQ(*copy.GetPoint(), AcGePoint2d(3, 4));
+  const CTndElement segment(AcGePoint2d(0, 0), AcGePoint2d(1, 0));
+  EXPECT_EQ(segment.GetPoint(), nullptr);
+  EXPECT_TRUE(segment.GetSamples().empty());
+  EXPECT_TRUE(segment.GetSampleTree().empty());
+}
+
+// The split parameters behave as a std::set of doubles: ascending, one of
+// each value (0 and -0 are one), whatever order they come in.
+TEST(SplitParams, MatchASetOverRandomInsertions) {
+  std::mt19937 rng(20270103);
+  std::uniform_int_distribution<int> count(0, 40), grid(-8, 8);
+  for (int round = 0; round < 300; ++round) {
+    SplitParamSet params;
+    std::set<double> referee;
+    const int n = count(rng);
+    for (int i = 0; i < n; ++i) {
+      // A coarse grid so that values repeat; signed zeros among them.
+      const double v = grid(rng) == 0 ? (i % 2 ? -0.0 : 0.0) : grid(rng) / 8.0;
+      EXPECT_EQ(params.insert(v), referee.insert(v).second);
+    }
+    ASSERT_EQ(params.size(), referee.size());
+    EXPECT_TRUE(std::equal(params.begin(), params.end(), referee.begin(), referee.end()));
+    params.clear();
+    EXPECT_TRUE(params.empty());
+    EXPECT_EQ(params.begin(), params.end());
+  }
+}
+
+// Elements and list nodes come from process-wide pools: threads that make,
+// splice and free them at once must each get slots of their own (a slot
+// handed out twice shows as an element whose ends another thread wrote).
+TEST(ElementPools, ThreadsMakeAndFreeAtOnce) {
+  constexpr int kThreads = 4, kRounds = 40, kPerRound = 600;
+  std::vector<int> faults(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&faults, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        ElementList kept, moved;
+        for (int i = 0; i < kPerRound; ++i) {
+          const double x = t * 1e6 + round * 1e3 + i;
+          kept.push_back(new CTndElement(AcGePoint2d(x, t), AcGePoint2d(x, t + 1.0)));
+        }
+        // Every third element moves to the other list, every fifth is freed alone.
+        int i = 0;
+        for (auto it = kept.begin(); it != kept.end(); ++i) {
+          const auto next = std::next(it);
+          if (i % 3 == 0) moved.splice(moved.end(), kept, it);
+          else if (i % 5 == 0) kept.erase(it);
+          it = next;
+        }
+        for (const ElementList* list : {&kept, &moved})
+          for (const CTndElement* e : *list) {
+            AcGePoint2d s, end;
+            if (e->GetEndPoints(s, end) != StatusOk || s.y != t || end.y != t + 1.0 || s.x != end.x ||
+                !(s.x >= t * 1e6 + round * 1e3 && s.x < t * 1e6 + round * 1e3 + kPerRound))
+              ++faults[t];
+          }
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(faults, std::vector<int>(kThreads, 0));
 }
 
 TEST(ElementIds, GrowAndStayUniqueAcrossThreads) {

@@ -133,7 +133,7 @@ TEST_F(EnclosingPolygon, CountsAndSpecialKinds) {
   auto ellipse = Ellipse({0, 0}, {1, 0}, 4, 2);
   segments.clear();
   ellipse->BuildEnclosingPolygon(segments, 6, 10);
-  EXPECT_EQ(segments.size(), 2 * ellipse->m_Samples.size());
+  EXPECT_EQ(segments.size(), 2 * ellipse->GetSamples().size());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ IdGroups LiteralGroups(ElementList& sorted) {
   std::vector<std::pair<AcGePoint2d, ElementPosition>> points;
   for (auto it = sorted.begin(); it != sorted.end(); ++it) {
     if ((*it)->m_Type == PointType) {
-      points.emplace_back(*(*it)->m_Point, it);
+      points.emplace_back(*(*it)->GetPoint(), it);
       continue;
     }
     seeds.push_back(it);

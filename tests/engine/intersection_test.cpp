@@ -164,7 +164,7 @@ TEST_F(Intersection, WeldMergesRecordsCloserThanTheTolerance) {
 // query points within m_MainFuzz of it (where the engine asks).
 TEST_F(Intersection, RefinedClosestPointOnSplinesMatchesDenseSampling) {
   auto spline = enginetest::Spline({P(0, 0), P(1, 2), P(3, -1), P(5, 2), P(7, 0)});
-  ASSERT_FALSE(spline->m_Samples.empty());
+  ASSERT_FALSE(spline->GetSamples().empty());
   const AcGeCurve2d& c = *spline->m_Curve;
   std::vector<AcGePoint2d> dense;
   for (int k = 0; k <= 50000; ++k) dense.push_back(c.evalPoint(c.startParam() + (c.endParam() - c.startParam()) * k / 50000.0));

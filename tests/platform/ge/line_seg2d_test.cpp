@@ -1,7 +1,9 @@
 // Line segments: parameterisation over [0, 1], trimming, splitting, queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 #include "platform/ge/line_seg2d.h"
 
@@ -69,5 +71,49 @@ TEST(LineSeg2d, TrimAndSplitKeepTheParameters) {
   c->set({1, 1}, {2, 2});
   expectPoint(m.endPoint(), 4, 3);  // the copy is independent
   EXPECT_TRUE(c->isKindOf(AcGe::kCurve2d) && c->isKindOf(AcGe::kLineSeg2d) && !c->isKindOf(AcGe::kCircArc2d));
+}
+
+// A line's box is made from its ends when asked: it must follow every change
+// (set, trim, split, copy) and hold the whole segment, tight at its ends.
+TEST(LineSeg2d, BoxFollowsEveryChange) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(-100, 100), unit(0, 1);
+  auto expectTight = [](const AcGeCurve2d& c) {
+    const AcGeBox2d b = c.box();
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i <= 64; ++i) {
+      const AcGePoint2d p = c.evalPoint(c.startParam() + (c.endParam() - c.startParam()) * i / 64.0);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    EXPECT_NEAR(b.minX, x0, 1e-12);
+    EXPECT_NEAR(b.minY, y0, 1e-12);
+    EXPECT_NEAR(b.maxX, x1, 1e-12);
+    EXPECT_NEAR(b.maxY, y1, 1e-12);
+    EXPECT_EQ(c.isPointLike(), b.minX == b.maxX && b.minY == b.maxY);
+  };
+  for (int round = 0; round < 200; ++round) {
+    AcGeLineSeg2d l({coord(rng), coord(rng)}, {coord(rng), coord(rng)});
+    expectTight(l);
+    l.set({coord(rng), coord(rng)}, {coord(rng), coord(rng)});
+    expectTight(l);
+    const double a = unit(rng), b = unit(rng);
+    ASSERT_TRUE(l.setInterval(AcGeInterval(std::min(a, b), std::max(a, b))));
+    expectTight(l);
+    std::unique_ptr<AcGeCurve2d> copy(l.copy());
+    expectTight(*copy);
+    AcGeCurve2d *first, *second;
+    l.getSplitCurves(0.5 * (l.startParam() + l.endParam()), first, second);
+    std::unique_ptr<AcGeCurve2d> p1(first), p2(second);
+    ASSERT_TRUE(first && second);
+    expectTight(*first);
+    expectTight(*second);
+  }
+  const AcGeLineSeg2d dot({3, 4}, {3, 4});
+  EXPECT_TRUE(dot.isPointLike());
+  EXPECT_EQ(dot.box().minX, 3.0);
+  EXPECT_EQ(dot.box().maxY, 4.0);
+  const AcGeLineSeg2d bad({NAN, 0}, {1, 1});
+  EXPECT_TRUE(bad.box().isEmpty());
+  EXPECT_FALSE(bad.isPointLike());
 }
 }  // namespace
