@@ -250,6 +250,10 @@ AcDbObjectId Reader::idOf(uint64_t handle) {
 
 AcDbObjectId Reader::block(const std::wstring& name) {
   AcDbObjectId id;
+  // The table knows names up to their first NUL: "*Model_Space\0" would find
+  // model space and put the file's block there under a name that is not its
+  // own. A name with a NUL names no block.
+  if (name.find(L'\0') != std::wstring::npos) return id;
   DxfOpened<AcDbBlockTable> table(m_db.blockTableId(), AcDb::kForRead);
   if (table) table->getAt(name.c_str(), id);
   return id;
@@ -570,7 +574,7 @@ void Reader::prepareBlocks(const Section& s) {
     const DxfRawRecord& r = m_doc.records[i];
     if (r.type() != "BLOCK") continue;
     std::wstring name = NameIn(r, "AcDbBlockBegin");
-    if (name.empty() || !block(name).isNull()) continue;
+    if (name.empty() || name.find(L'\0') != std::wstring::npos || !block(name).isNull()) continue;
     auto rec = std::make_unique<AcDbBlockTableRecord>();
     if (rec->setName(name.c_str()) != Acad::eOk) continue;  // reported when the block is read
     DxfOpened<AcDbBlockTable> table(m_db.blockTableId(), AcDb::kForWrite);
