@@ -327,7 +327,13 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   points.reserve(2 * elements.size());
   chords.reserve(elements.size());
   ids.reserve(elements.size());
+  // The records lie wherever their pieces were made; the one a few places on
+  // is asked for while this one is read.
+  constexpr int kAhead = 8;
+  ElementRef ahead = elements.begin();
+  for (int k = 0; k < kAhead && ahead != elements.end(); ++k) ++ahead;
   for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
+    if (ahead != elements.end()) __builtin_prefetch(*ahead++);
     const CTndElement* element = *it;
     // An element without two finite end points cannot be an edge: it is left
     // out (a NaN would also break the ordering of the records below).
