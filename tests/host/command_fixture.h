@@ -73,14 +73,7 @@ class CommandTest : public EditorFixture<HostTest> {
   std::vector<AcDbObjectId> ModelSpaceIds() { return BlockEntityIds(m_db.modelSpaceId()); }
 
   // Erases every entity of model space (between the cases of a table).
-  void EraseModelSpace() {
-    for (const AcDbObjectId& id : ModelSpaceIds()) {
-      AcDbEntity* entity = nullptr;
-      ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
-      entity->erase();
-      entity->close();
-    }
-  }
+  void EraseModelSpace() { EraseBlockEntities(m_db.modelSpaceId()); }
 
   std::filesystem::path m_dir;
   std::unique_ptr<CAppContext> m_app;

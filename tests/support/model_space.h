@@ -7,6 +7,7 @@
 
 #include "platform/db/block_table_record.h"
 #include "platform/db/database.h"
+#include "platform/db/entity.h"
 #include "platform/db/open_object.h"
 
 // Every entity of the block, in block order.
@@ -25,4 +26,14 @@ inline std::vector<AcDbObjectId> BlockEntityIds(AcDbObjectId block) {
   delete it;
   record->close();
   return ids;
+}
+
+// Erases every entity of the block (between the cases of a table).
+inline void EraseBlockEntities(AcDbObjectId block) {
+  for (const AcDbObjectId& id : BlockEntityIds(block)) {
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+    entity->erase();
+    entity->close();
+  }
 }

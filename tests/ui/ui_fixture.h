@@ -24,6 +24,7 @@
 #include "platform/rx/utf8.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
+#include "support/model_space.h"
 #include "support/protocol_guard.h"
 
 class UiTest : public DrawingTest {
@@ -67,31 +68,10 @@ class UiTest : public DrawingTest {
   // Everything in model space becomes the pick-first set.
   void SelectAll() { ASSERT_EQ(ed::SelectAtCommandPrompt(L"ALL"), L""); }
 
-  std::vector<AcDbObjectId> ModelSpaceIds() {
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTableRecord* ms = nullptr;
-    EXPECT_EQ(acdbOpenObject(ms, m_db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    ms->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      ids.push_back(id);
-    }
-    delete it;
-    ms->close();
-    return ids;
-  }
+  std::vector<AcDbObjectId> ModelSpaceIds() { return BlockEntityIds(m_db.modelSpaceId()); }
   std::size_t ModelSpaceCount() { return ModelSpaceIds().size(); }
   // Erases every entity of model space (between the cases of a table).
-  void EraseModelSpace() {
-    for (const AcDbObjectId& id : ModelSpaceIds()) {
-      AcDbEntity* entity = nullptr;
-      ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
-      entity->erase();
-      entity->close();
-    }
-  }
+  void EraseModelSpace() { EraseBlockEntities(m_db.modelSpaceId()); }
 
   std::filesystem::path m_dir;
   std::unique_ptr<CAppContext> m_app;
