@@ -7,6 +7,7 @@
 #include "host/run_mode.h"
 #include "platform/ed/ads.h"
 #include "platform/ed/selection_set.h"
+#include "platform/win/heap.h"
 
 CDivData* CurrentDivData = nullptr;
 
@@ -42,6 +43,9 @@ CDivData::~CDivData() {
   for (ads_name* set : {&m_ImpliedSet, &m_SelectionSet})
     if (acedSSLength(*set, &length) == RTNORM) acedSSFree(*set);
   if (CurrentDivData == this) CurrentDivData = nullptr;
+  // The run's records are gone: the host keeps running, so the memory they
+  // took goes back to the system rather than staying with the process.
+  _heapmin();
 }
 
 int ResetInput(CDivData& context) {
