@@ -137,10 +137,12 @@ std::uint64_t OrderKey(double v) {
 }
 
 // Sorts records of finite x and y by PointXYLess, equal points keeping their
-// order: a stable radix sort on 11-bit digits of the keys, y's first and x's
-// last, passing over the digits all records share. On the hundreds of
-// thousands of ends of a run it takes about half the time of std::sort (it
-// does not branch on the data), for somewhat more instructions.
+// order: a stable radix sort on 11-bit digits of the keys, passing over the
+// digits all records share. On the hundreds of thousands of ends of a run it
+// takes about half the time of std::sort (it does not branch on the data).
+// When y has more digits to pass over than a few, the records are sorted by x
+// alone and then each run of one x by y: the runs are short but for drawings
+// of aligned coordinates, whose y digits are mostly shared.
 template <class Record>
 void SortByPoint(std::vector<Record>& records) {
   const std::size_t n = records.size();
@@ -150,20 +152,38 @@ void SortByPoint(std::vector<Record>& records) {
   constexpr int kDigits = (64 + kBits - 1) / kBits;  // per coordinate
   using Counts = std::array<std::size_t, std::size_t{1} << kBits>;
   std::vector<Counts> counts(2 * kDigits);  // y's digits, then x's
+  // x's digits are counted at once; y's only when its passes are to be made,
+  // which the bits all keys share tell.
+  std::uint64_t yAnd = ~std::uint64_t{0}, yOr = 0;
   for (const Record& r : records) {
     const std::uint64_t ky = OrderKey(r.y), kx = OrderKey(r.x);
-    for (int d = 0; d < kDigits; ++d) {
-      ++counts[static_cast<std::size_t>(d)][(ky >> (kBits * d)) & kMask];
-      ++counts[static_cast<std::size_t>(kDigits + d)][(kx >> (kBits * d)) & kMask];
+    yAnd &= ky;
+    yOr |= ky;
+    for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(kDigits + d)][(kx >> (kBits * d)) & kMask];
+  }
+  int yPasses = 0;
+  for (int d = 0; d < kDigits; ++d) yPasses += (((yAnd ^ yOr) >> (kBits * d)) & kMask) != 0 ? 1 : 0;
+  constexpr int kRunsFrom = 3;  // y passes from which the runs are sorted instead
+  const bool byRuns = yPasses >= kRunsFrom;
+  if (!byRuns && yPasses > 0) {
+    for (const Record& r : records) {
+      const std::uint64_t ky = OrderKey(r.y);
+      for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(d)][(ky >> (kBits * d)) & kMask];
     }
   }
+  // A pass whose digit all records share moves nothing.
+  auto needed = [&](int pass) {
+    if (pass < kDigits) return (((yAnd ^ yOr) >> (kBits * pass)) & kMask) != 0;
+    const std::uint64_t key = OrderKey(records[0].x);
+    return counts[static_cast<std::size_t>(pass)][(key >> (kBits * (pass % kDigits))) & kMask] != n;
+  };
+
   std::vector<Record> other;
-  for (int pass = 0; pass < 2 * kDigits; ++pass) {
+  for (int pass = byRuns ? kDigits : 0; pass < 2 * kDigits; ++pass) {
+    if (!needed(pass)) continue;
     Counts& c = counts[static_cast<std::size_t>(pass)];
     const int shift = kBits * (pass % kDigits);
     const bool onX = pass >= kDigits;
-    const std::uint64_t first = OrderKey(onX ? records[0].x : records[0].y);
-    if (c[(first >> shift) & kMask] == n) continue;  // one digit for all: nothing moves
     std::size_t at = 0;
     for (std::size_t& slot : c) {
       const std::size_t here = slot;
@@ -177,6 +197,27 @@ void SortByPoint(std::vector<Record>& records) {
       for (const Record& r : records) other[c[(OrderKey(r.y) >> shift) & kMask]++] = r;
     }
     records.swap(other);
+  }
+  if (!byRuns) return;
+  // The runs of one x, in the order the x passes left them in (that of the
+  // records), sorted by y keeping that order for equal y.
+  const auto byY = [](const Record& a, const Record& b) { return a.y < b.y; };
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && records[j].x == records[i].x) ++j;
+    if (j - i > 16) {
+      std::stable_sort(records.begin() + static_cast<std::ptrdiff_t>(i), records.begin() + static_cast<std::ptrdiff_t>(j),
+                       byY);
+    } else {
+      for (std::size_t k = i + 1; k < j; ++k) {
+        if (!byY(records[k], records[k - 1])) continue;
+        const Record held = records[k];
+        std::size_t m = k;
+        for (; m > i && byY(held, records[m - 1]); --m) records[m] = records[m - 1];
+        records[m] = held;
+      }
+    }
+    i = j;
   }
 }
 
@@ -356,11 +397,15 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   sorted.reserve(2 * elements.size());
   // The records lie wherever their pieces were made; the one a few places on
   // is asked for while this one is read.
-  constexpr int kAhead = 8;
+  constexpr int kAhead = 16;
   ElementRef ahead = elements.begin();
   for (int k = 0; k < kAhead && ahead != elements.end(); ++k) ++ahead;
   for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
-    if (ahead != elements.end()) __builtin_prefetch(*ahead++);
+    if (ahead != elements.end()) {
+      __builtin_prefetch(*ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(*ahead) + 64);
+      ++ahead;
+    }
     const CTndElement* element = *it;
     // An element without two finite end points cannot be an edge: it is left
     // out (a NaN would also break the ordering of the records below).
@@ -533,6 +578,7 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
       NodeSet& set = node->second;
       set.reserve(degree[v]);
       for (std::uint32_t k = first[v]; k < first[v + 1]; ++k) {
+        if (k + 12 < ends.size()) __builtin_prefetch(&taken[ends[k + 12].end >> 1]);
         const NodeEnd& at = ends[k];
         if (shared ? k > first[v] && ends[k - 1].id == at.id : gone[at.end >> 1] != 0) continue;
         const TakenElement& t = taken[at.end >> 1];

@@ -558,15 +558,18 @@ GraphFacts RefereeGraph(const ElementList& elements) {
   return facts;
 }
 
-// Lines and half circles between the points of a jittered lattice (the ends
-// within a quarter of the fuzz of their point, so that clustering has one
-// answer), some of them twice, some from a point to itself, and a few points
+// Lines and half circles between the points of a lattice (the ends within a
+// quarter of the fuzz of their point, so that clustering has one answer), some of them twice, some from a point to itself, and a few points
 // that many elements meet at: many dead ends, cycles and crowded nodes.
 void RandomLatticeDrawing(Drawing& d, std::mt19937& rng, int side, int elements) {
   const double r = m_ElementalFuzz;
   std::uniform_real_distribution<double> jitter(-r / 4, r / 4);
   std::uniform_int_distribution<int> coordinate(0, side - 1);
-  auto point = [&](int i, int j) { return AcGePoint2d(i + jitter(rng), j + 0.5 * (i % 2) + jitter(rng)); };
+  // The points of even columns share their x: runs of ends of one x, long
+  // and short, whose y orders them.
+  auto point = [&](int i, int j) {
+    return AcGePoint2d(i % 2 == 0 ? i : i + jitter(rng), j + 0.5 * (i % 2) + jitter(rng));
+  };
   for (int k = 0; k < elements; ++k) {
     const int i0 = k % 7 == 0 ? 0 : coordinate(rng), j0 = k % 7 == 0 ? 0 : coordinate(rng);  // a crowd at (0, 0)
     const int i1 = coordinate(rng), j1 = coordinate(rng);
