@@ -137,10 +137,12 @@ std::uint64_t OrderKey(double v) {
 }
 
 // Sorts records of finite x and y by PointXYLess, equal points keeping their
-// order: a stable radix sort on 11-bit digits of the keys, y's first and x's
-// last, passing over the digits all records share. On the hundreds of
-// thousands of ends of a run it takes about half the time of std::sort (it
-// does not branch on the data), for somewhat more instructions.
+// order: a stable radix sort on 11-bit digits of the keys, passing over the
+// digits all records share. On the hundreds of thousands of ends of a run it
+// takes about half the time of std::sort (it does not branch on the data).
+// When y has more digits to pass over than a few, the records are sorted by x
+// alone and then each run of one x by y: the runs are short but for drawings
+// of aligned coordinates, whose y digits are mostly shared.
 template <class Record>
 void SortByPoint(std::vector<Record>& records) {
   const std::size_t n = records.size();
@@ -150,20 +152,38 @@ void SortByPoint(std::vector<Record>& records) {
   constexpr int kDigits = (64 + kBits - 1) / kBits;  // per coordinate
   using Counts = std::array<std::size_t, std::size_t{1} << kBits>;
   std::vector<Counts> counts(2 * kDigits);  // y's digits, then x's
+  // x's digits are counted at once; y's only when its passes are to be made,
+  // which the bits all keys share tell.
+  std::uint64_t yAnd = ~std::uint64_t{0}, yOr = 0;
   for (const Record& r : records) {
     const std::uint64_t ky = OrderKey(r.y), kx = OrderKey(r.x);
-    for (int d = 0; d < kDigits; ++d) {
-      ++counts[static_cast<std::size_t>(d)][(ky >> (kBits * d)) & kMask];
-      ++counts[static_cast<std::size_t>(kDigits + d)][(kx >> (kBits * d)) & kMask];
+    yAnd &= ky;
+    yOr |= ky;
+    for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(kDigits + d)][(kx >> (kBits * d)) & kMask];
+  }
+  int yPasses = 0;
+  for (int d = 0; d < kDigits; ++d) yPasses += (((yAnd ^ yOr) >> (kBits * d)) & kMask) != 0 ? 1 : 0;
+  constexpr int kRunsFrom = 3;  // y passes from which the runs are sorted instead
+  const bool byRuns = yPasses >= kRunsFrom;
+  if (!byRuns && yPasses > 0) {
+    for (const Record& r : records) {
+      const std::uint64_t ky = OrderKey(r.y);
+      for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(d)][(ky >> (kBits * d)) & kMask];
     }
   }
+  // A pass whose digit all records share moves nothing.
+  auto needed = [&](int pass) {
+    if (pass < kDigits) return (((yAnd ^ yOr) >> (kBits * pass)) & kMask) != 0;
+    const std::uint64_t key = OrderKey(records[0].x);
+    return counts[static_cast<std::size_t>(pass)][(key >> (kBits * (pass % kDigits))) & kMask] != n;
+  };
+
   std::vector<Record> other;
-  for (int pass = 0; pass < 2 * kDigits; ++pass) {
+  for (int pass = byRuns ? kDigits : 0; pass < 2 * kDigits; ++pass) {
+    if (!needed(pass)) continue;
     Counts& c = counts[static_cast<std::size_t>(pass)];
     const int shift = kBits * (pass % kDigits);
     const bool onX = pass >= kDigits;
-    const std::uint64_t first = OrderKey(onX ? records[0].x : records[0].y);
-    if (c[(first >> shift) & kMask] == n) continue;  // one digit for all: nothing moves
     std::size_t at = 0;
     for (std::size_t& slot : c) {
       const std::size_t here = slot;
@@ -177,6 +197,27 @@ void SortByPoint(std::vector<Record>& records) {
       for (const Record& r : records) other[c[(OrderKey(r.y) >> shift) & kMask]++] = r;
     }
     records.swap(other);
+  }
+  if (!byRuns) return;
+  // The runs of one x, in the order the x passes left them in (that of the
+  // records), sorted by y keeping that order for equal y.
+  const auto byY = [](const Record& a, const Record& b) { return a.y < b.y; };
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && records[j].x == records[i].x) ++j;
+    if (j - i > 16) {
+      std::stable_sort(records.begin() + static_cast<std::ptrdiff_t>(i), records.begin() + static_cast<std::ptrdiff_t>(j),
+                       byY);
+    } else {
+      for (std::size_t k = i + 1; k < j; ++k) {
+        if (!byY(records[k], records[k - 1])) continue;
+        const Record held = records[k];
+        std::size_t m = k;
+        for (; m > i && byY(held, records[m - 1]); --m) records[m] = records[m - 1];
+        records[m] = held;
+      }
+    }
+    i = j;
   }
 }
 
@@ -302,38 +343,69 @@ bool LinkedNode(const NodeLink& link, NodeIterator& node) {
   return true;
 }
 
+namespace {
+
+// What the graph reads of an element it takes, in one cache line: the graph's
+// entries are made node by node, so each element is read twice, at places
+// far apart.
+struct alignas(64) TakenElement {
+  AcGePoint2d point[2];        // start and end
+  ElementRef ref;
+  std::int32_t node[2] = {-1, -1};  // the nodes of its start and end
+  std::int32_t id = 0;
+  bool chord = false;          // a line: its leaves are the chords between its points
+};
+
+// An element's end at its node: 2 e + 0 (start) or 1 (end) for element e of
+// the taken ones, with the element's id, by which a node's entries are ordered.
+struct NodeEnd {
+  std::int32_t id;
+  std::uint32_t end;
+};
+
+// Sorts a node's ends by element id, equal ids keeping their order. Nodes hold
+// a handful of ends, mostly: an insertion sort.
+void SortById(NodeEnd* first, NodeEnd* last) {
+  if (last - first > 16) {
+    std::stable_sort(first, last, [](const NodeEnd& a, const NodeEnd& b) { return a.id < b.id; });
+    return;
+  }
+  for (NodeEnd* p = first + 1; p < last; ++p) {
+    const NodeEnd held = *p;
+    NodeEnd* q = p;
+    for (; q > first && q[-1].id > held.id; --q) *q = q[-1];
+    *q = held;
+  }
+}
+
+}  // namespace
+
 NodeMap BuildNodeGraph(const ElementList& elements) {
   NodeMap map;
   if (elements.empty()) return map;
 
-  // The end points in x, then y order; the grid reads the points only, and
-  // each sorted record's end is at the same place in `order`.
+  // The end points in x, then y order; 2 e + side names end side of taken
+  // element e.
   struct EndPoint {
     double x, y;
-    std::size_t end;
+    std::uint32_t end;
   };
-  std::vector<ElementEnd> ends;
+  std::vector<TakenElement> taken;
   std::vector<EndPoint> sorted;
-  // A line's leaves are the chords between these points (as EdgeEndLeave
-  // works them out), so its curve is not read again for them.
-  std::vector<AcGePoint2d> points;
-  // Per element taken, read while it is at hand: its id, and whether it is a
-  // line (its leaves are then the chords).
-  std::vector<std::int32_t> ids;
   bool curved = false;  // an arc, spline or ellipse among them: an edge that may bulge
-  std::vector<char> chords;
-  ends.reserve(2 * elements.size());
+  taken.reserve(elements.size());
   sorted.reserve(2 * elements.size());
-  points.reserve(2 * elements.size());
-  chords.reserve(elements.size());
-  ids.reserve(elements.size());
   // The records lie wherever their pieces were made; the one a few places on
   // is asked for while this one is read.
-  constexpr int kAhead = 8;
+  constexpr int kAhead = 16;
   ElementRef ahead = elements.begin();
   for (int k = 0; k < kAhead && ahead != elements.end(); ++k) ++ahead;
   for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
-    if (ahead != elements.end()) __builtin_prefetch(*ahead++);
+    if (ahead != elements.end()) {
+      __builtin_prefetch(*ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(*ahead) + 64);
+      ++ahead;
+    }
     const CTndElement* element = *it;
     // An element without two finite end points cannot be an edge: it is left
     // out (a NaN would also break the ordering of the records below).
@@ -342,15 +414,16 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
       Trace("\n--- Element Type: %d", element ? element->GetType() : -1);
       continue;
     }
-    sorted.push_back(EndPoint{start.x, start.y, ends.size()});
-    ends.emplace_back(-1, it, std::int16_t{0});
-    points.push_back(start);
-    sorted.push_back(EndPoint{end.x, end.y, ends.size()});
-    ends.emplace_back(-1, it, std::int16_t{1});
-    points.push_back(end);
-    chords.push_back(element->GetType() == LineType && !element->IsLinked());
-    ids.push_back(element->m_Id);
+    const auto e = static_cast<std::uint32_t>(taken.size());
+    sorted.push_back(EndPoint{start.x, start.y, 2 * e});
+    sorted.push_back(EndPoint{end.x, end.y, 2 * e + 1});
+    TakenElement& t = taken.emplace_back();
+    t.point[0] = start;
+    t.point[1] = end;
+    t.ref = it;
+    t.id = element->m_Id;
     const ElementType type = element->GetType();
+    t.chord = type == LineType && !element->IsLinked();
     curved = curved || type == ArcType || type == SplineType || type == EllipseType;
   }
   if (sorted.empty()) return map;
@@ -358,137 +431,176 @@ NodeMap BuildNodeGraph(const ElementList& elements) {
   // Equal points keep the order of their ends, which is the order they were
   // listed in (the coordinates are finite).
   SortByPoint(sorted);
-  GridPointArray records(sorted.size());
-  std::vector<std::size_t> order(sorted.size());
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
+  const std::size_t n = sorted.size();
+  GridPointArray records(n);
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) {
     records[i].x = sorted[i].x;
     records[i].y = sorted[i].y;
     order[i] = sorted[i].end;
   }
   // The end of each run of records of one x (the records of a run are in y order).
-  std::vector<std::size_t> runEnd(sorted.size());
-  for (std::size_t i = sorted.size(); i-- > 0;)
-    runEnd[i] = i + 1 < sorted.size() && sorted[i + 1].x == sorted[i].x ? runEnd[i + 1] : i + 1;
+  std::vector<std::uint32_t> runEnd(n);
+  for (std::size_t i = n; i-- > 0;)
+    runEnd[i] = i + 1 < n && sorted[i + 1].x == sorted[i].x ? runEnd[i + 1] : static_cast<std::uint32_t>(i + 1);
   Release(sorted);
 
   try {
     std::int32_t c = 0;
     {
-      // The grid and its records are gone before the graph's entries are made.
-      // The grid moves the records to its origin; distances are taken there.
-      PointGrid grid(records);
-      GridQueryResult found;
-      const double r = m_ElementalFuzz;
-      // Every record before a seed has its node already, so what a seed can
-      // still take lies after it, within r in x: the runs of one x there, each
-      // entered at its first record within r below in y. (The origin keeps the
-      // order of x and, in a run, of y; the bounds are widened for rounding
-      // and for squares that vanish below the smallest double.) A seed with a
-      // crowd of records in that strip asks the grid instead.
-      const bool sweep = r >= 0.0 && std::isfinite(r);
-      const double reach = r * (1.0 + 1e-9) + 1e-150;
-      constexpr std::size_t kSweepLimit = 64;
-      std::vector<std::size_t> taken;
-      auto sweepFrom = [&](std::size_t i, const AcGePoint2d& q) {
-        taken.clear();
-        std::size_t visited = 0;
-        for (std::size_t j = i; j < records.size() && records[j].x - q.x <= reach; j = runEnd[j]) {
-          auto k = static_cast<std::size_t>(
-              std::lower_bound(records.begin() + static_cast<std::ptrdiff_t>(j),
-                               records.begin() + static_cast<std::ptrdiff_t>(runEnd[j]), q.y - reach,
-                               [](const GridPoint& p, double y) { return p.y < y; }) -
-              records.begin());
-          for (; k < runEnd[j] && records[k].y - q.y <= reach; ++k) {
+      // The node of each sorted record, -1 until clustered: the sweep reads
+      // and writes it in the records' order.
+      std::vector<std::int32_t> nodeAt(n, -1);
+      {
+        // The grid and its records are gone before the graph's entries are made.
+        // The grid moves the records to its origin; distances are taken there.
+        PointGrid grid(records);
+        GridQueryResult found;
+        const double r = m_ElementalFuzz;
+        // Every record before a seed has its node already, so what a seed can
+        // still take lies after it, within r in x: the runs of one x there, each
+        // entered at its first record within r below in y. (The origin keeps the
+        // order of x and, in a run, of y; the bounds are widened for rounding
+        // and for squares that vanish below the smallest double.) A seed with a
+        // crowd of records in that strip asks the grid instead.
+        const bool sweep = r >= 0.0 && std::isfinite(r);
+        const double reach = r * (1.0 + 1e-9) + 1e-150;
+        constexpr std::size_t kSweepLimit = 64;
+        std::vector<std::size_t> near;
+        auto sweepFrom = [&](std::size_t i, const AcGePoint2d& q) {
+          near.clear();
+          std::size_t visited = 0;
+          for (std::size_t j = i; j < records.size() && records[j].x - q.x <= reach; j = runEnd[j]) {
+            auto k = static_cast<std::size_t>(
+                std::lower_bound(records.begin() + static_cast<std::ptrdiff_t>(j),
+                                 records.begin() + static_cast<std::ptrdiff_t>(runEnd[j]), q.y - reach,
+                                 [](const GridPoint& p, double y) { return p.y < y; }) -
+                records.begin());
+            for (; k < runEnd[j] && records[k].y - q.y <= reach; ++k) {
+              if (++visited > kSweepLimit) return false;
+              if (AcGePoint2d(records[k].x, records[k].y).distanceTo(q) <= r) near.push_back(k);
+            }
             if (++visited > kSweepLimit) return false;
-            if (AcGePoint2d(records[k].x, records[k].y).distanceTo(q) <= r) taken.push_back(k);
           }
-          if (++visited > kSweepLimit) return false;
-        }
-        return true;
-      };
-      for (std::size_t i = 0; i < records.size(); ++i) {
-        ElementEnd& seed = ends[order[i]];
-        if (seed.get<0>() == -1) {
-          const AcGePoint2d q(records[i].x, records[i].y);
-          if (sweep && sweepFrom(i, q)) {
-            for (std::size_t k : taken) {
-              ElementEnd& end = ends[order[k]];
-              if (end.get<0>() == -1) end.get<0>() = c;
+          return true;
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+          if (nodeAt[i] == -1) {
+            const AcGePoint2d q(records[i].x, records[i].y);
+            if (sweep && sweepFrom(i, q)) {
+              for (std::size_t k : near)
+                if (nodeAt[k] == -1) nodeAt[k] = c;
+            } else {
+              grid.QueryNear(q, r, found);
+              for (GridPoint* match : found) {
+                std::int32_t& node = nodeAt[static_cast<std::size_t>(match - records.data())];
+                if (node == -1) node = c;
+              }
             }
-          } else {
-            grid.QueryNear(q, r, found);
-            for (GridPoint* match : found) {
-              ElementEnd& end = ends[order[static_cast<std::size_t>(match - records.data())]];
-              if (end.get<0>() == -1) end.get<0>() = c;
-            }
+            nodeAt[i] = c;  // also when the query came back empty
+            ++c;
           }
-          seed.get<0>() = c;  // also when the query came back empty
-          ++c;
+          PollAbort();
         }
-        PollAbort();
       }
+      Release(records);
+      Release(runEnd);
+      for (std::size_t i = 0; i < n; ++i) taken[order[i] >> 1].node[order[i] & 1] = nodeAt[i];
     }
-    Release(records);
     Release(order);
 
-    // From here an end is only its node, and the two ends of an element share
-    // its position: in a third of the room, so the ends are gone before the
-    // graph's entries are made (the run's heap peaks there).
-    std::vector<std::int32_t> nodeOf(ends.size());
-    std::vector<ElementRef> refs(ends.size() / 2);
-    for (std::size_t k = 0; k < ends.size(); ++k) nodeOf[k] = ends[k].get<0>();
-    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) refs[k / 2] = ends[k].get<1>();
-    Release(ends);
-
-    // Every node that gets an entry, made in id order (each insertion at the
-    // map's end) with room for its entries.
-    std::vector<std::uint32_t> degree(static_cast<std::size_t>(c), 0);
-    for (std::size_t k = 0; k + 1 < nodeOf.size(); k += 2) {
-      if (nodeOf[k] == nodeOf[k + 1]) continue;
-      ++degree[static_cast<std::size_t>(nodeOf[k])];
-      ++degree[static_cast<std::size_t>(nodeOf[k + 1])];
+    // The ends at each node, in the order of the elements (a counting sort by
+    // node), then by element id.
+    const auto nodes = static_cast<std::size_t>(c);
+    std::vector<std::uint32_t> first(nodes + 1, 0);
+    for (const TakenElement& t : taken) {
+      if (t.node[0] == t.node[1]) continue;
+      ++first[static_cast<std::size_t>(t.node[0]) + 1];
+      ++first[static_cast<std::size_t>(t.node[1]) + 1];
     }
-    std::vector<NodeIterator> nodes(static_cast<std::size_t>(c), map.end());
-    for (std::int32_t id = 0; id < c; ++id) {
-      const std::uint32_t d = degree[static_cast<std::size_t>(id)];
-      if (d == 0) continue;
-      nodes[static_cast<std::size_t>(id)] = map.emplace_hint(map.end(), id, NodeSet());
-      map.Index(nodes[static_cast<std::size_t>(id)]);
-      nodes[static_cast<std::size_t>(id)]->second.reserve(d);
-    }
-    Release(degree);
-
-    // The two ends of an element sit next to each other in the list.
-    for (std::size_t k = 0; k + 1 < nodeOf.size(); k += 2) {
-      const std::int32_t startNode = nodeOf[k], endNode = nodeOf[k + 1];
-      const ElementRef element = refs[k / 2];
-      if (startNode == endNode) {
-        OutputDebugStringA("\nCriticalNode Error1!");
+    for (std::size_t v = 0; v < nodes; ++v) first[v + 1] += first[v];
+    std::vector<NodeEnd> ends(first[nodes]);
+    {
+      std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+      for (std::size_t e = 0; e < taken.size(); ++e) {
+        const TakenElement& t = taken[e];
+        if (t.node[0] == t.node[1]) {
+          OutputDebugStringA("\nCriticalNode Error1!");
+          PollAbort();
+          continue;
+        }
+        const auto end = static_cast<std::uint32_t>(2 * e);
+        ends[fill[static_cast<std::size_t>(t.node[0])]++] = NodeEnd{t.id, end};
+        ends[fill[static_cast<std::size_t>(t.node[1])]++] = NodeEnd{t.id, end + 1};
         PollAbort();
-        continue;
       }
-      const bool chord = chords[k / 2] != 0;
-      const AcGePoint3d from(points[k].x, points[k].y, 0.0), to(points[k + 1].x, points[k + 1].y, 0.0);
-      const NodeIterator s = nodes[static_cast<std::size_t>(startNode)];
-      CTndBoundaryNode out(ElementEnd(endNode, element, 1), s, ids[k / 2]);
-      if (chord) out.StoreLeave(CTndEdgeLeave{(to - from).normal(), 0.0});
-      else out.StoreLeave();
-      s->second.insert(out);
-      const NodeIterator e = nodes[static_cast<std::size_t>(endNode)];
-      CTndBoundaryNode back(ElementEnd(startNode, element, 0), e, ids[k / 2]);
-      if (chord) back.StoreLeave(CTndEdgeLeave{(from - to).normal(), 0.0});
-      else back.StoreLeave();
-      e->second.insert(back);
+    }
+    // A node keeps one entry per element id, the first one listed. Ids are
+    // unique but for broken input; when two elements share one, the graph is
+    // made as entries taken one by one would make it and pruned as a whole.
+    bool shared = false;
+    for (std::size_t v = 0; v < nodes; ++v) {
+      NodeEnd* from = ends.data() + first[v];
+      NodeEnd* to = ends.data() + first[v + 1];
+      SortById(from, to);
+      for (NodeEnd* p = from + 1; p < to; ++p) shared = shared || p[-1].id == p->id;
+    }
+
+    // The dead ends go before any entry is made: what is left is every node
+    // with two entries or more after edges at nodes of one have gone, over
+    // and over (the order they go in does not change what is left).
+    std::vector<char> gone(taken.size(), 0);  // per taken element: pruned
+    std::vector<std::uint32_t> degree(nodes);
+    for (std::size_t v = 0; v < nodes; ++v) degree[v] = first[v + 1] - first[v];
+    if (!shared) {
+      std::vector<std::uint32_t> dead;
+      for (std::size_t v = 0; v < nodes; ++v)
+        if (degree[v] == 1) dead.push_back(static_cast<std::uint32_t>(v));
+      while (!dead.empty()) {
+        const std::uint32_t v = dead.back();
+        dead.pop_back();
+        if (degree[v] != 1) continue;  // its last edge went from the other side
+        const NodeEnd* p = ends.data() + first[v];
+        while (gone[p->end >> 1]) ++p;
+        gone[p->end >> 1] = 1;
+        degree[v] = 0;
+        const auto other = static_cast<std::size_t>(taken[p->end >> 1].node[1 - (p->end & 1)]);
+        if (--degree[other] == 1) dead.push_back(static_cast<std::uint32_t>(other));
+      }
+    }
+
+    // The nodes in id order (each insertion at the map's end), each with room
+    // for its entries.
+    for (std::size_t v = 0; v < nodes; ++v) {
+      if (degree[v] == 0) continue;
+      const NodeIterator node = map.emplace_hint(map.end(), static_cast<std::int32_t>(v), NodeSet());
+      map.Index(node);
+      NodeSet& set = node->second;
+      set.reserve(degree[v]);
+      for (std::uint32_t k = first[v]; k < first[v + 1]; ++k) {
+        if (k + 12 < ends.size()) __builtin_prefetch(&taken[ends[k + 12].end >> 1]);
+        const NodeEnd& at = ends[k];
+        if (shared ? k > first[v] && ends[k - 1].id == at.id : gone[at.end >> 1] != 0) continue;
+        const TakenElement& t = taken[at.end >> 1];
+        const unsigned side = at.end & 1;
+        CTndBoundaryNode entry(ElementEnd(t.node[1 - side], t.ref, static_cast<std::int16_t>(1 - side)), node, t.id);
+        if (t.chord) {
+          const AcGePoint3d from(t.point[side].x, t.point[side].y, 0.0);
+          const AcGePoint3d to(t.point[1 - side].x, t.point[1 - side].y, 0.0);
+          entry.StoreLeave(CTndEdgeLeave{(to - from).normal(), 0.0});
+        } else {
+          entry.StoreLeave();
+        }
+        set.insert(set.end(), entry);
+      }
       PollAbort();
     }
+    if (shared) PruneDeadEnds(map);
   } catch (const tnd_exception&) {
     ClearNodeMap(map);
     throw;
   }
 
-  // No entry joins a node to itself (those elements were left out above), so
-  // there are no self edges to remove.
-  PruneDeadEnds(map);
   if (curved) FindLeftBulges(map);  // only arcs, splines and ellipses bulge
   return map;
 }

@@ -452,3 +452,184 @@ TEST(EdgeChainTest, BehavesAsAChainUniqueOnElementsAndSteps) {
     if (::testing::Test::HasFailure()) return;
   }
 }
+
+namespace {
+
+// What the graph holds of an entry, for comparing graphs made two ways.
+struct EntryFacts {
+  std::int32_t elementId;
+  std::int32_t nodeId;
+  std::int16_t end;
+  double leaveX, leaveY, curvature;
+  bool operator==(const EntryFacts&) const = default;
+};
+using GraphFacts = std::map<std::int32_t, std::vector<EntryFacts>>;
+
+GraphFacts Facts(const NodeMap& map) {
+  GraphFacts facts;
+  for (const auto& [id, set] : map) {
+    for (const CTndBoundaryNode& b : set) {
+      const CTndEdgeLeave leave = b.Leave();
+      facts[id].push_back({b.ElementId(), b.m_NodeId, b.m_End, leave.tangent.x, leave.tangent.y, leave.curvature});
+    }
+  }
+  return facts;
+}
+
+// The graph the plain way: ends clustered by a scan of all of them (seeds in
+// x, then y order, each taking every free end within the fuzz), then every
+// node with fewer than two entries dropped with its edges until none is left.
+// Leaves as EdgeEndLeave has them. Element ids must be unique.
+// An element with two ends and the nodes they fall in.
+struct RefereeEdge {
+  ElementRef element;
+  std::int32_t node[2];
+};
+
+// The ends clustered by a scan of all of them: seeds in x, then y order, each
+// taking every end not yet taken within the fuzz of it.
+std::vector<RefereeEdge> RefereeEdges(const ElementList& elements) {
+  struct End {
+    AcGePoint2d p;
+    std::int32_t node = -1;
+  };
+  std::vector<End> ends;
+  std::vector<RefereeEdge> edges;
+  for (ElementRef it = elements.begin(); it != elements.end(); ++it) {
+    AcGePoint2d s, e;
+    if ((*it)->GetEndPoints(s, e) != StatusOk) continue;
+    ends.push_back({s});
+    ends.push_back({e});
+    edges.push_back({it, {-1, -1}});
+  }
+  std::vector<std::size_t> byPoint(ends.size());
+  for (std::size_t i = 0; i < ends.size(); ++i) byPoint[i] = i;
+  std::stable_sort(byPoint.begin(), byPoint.end(),
+                   [&](std::size_t a, std::size_t b) { return PointXYLess()(ends[a].p, ends[b].p); });
+  std::int32_t nodes = 0;
+  for (std::size_t seed : byPoint) {
+    if (ends[seed].node != -1) continue;
+    for (End& e : ends)
+      if (e.node == -1 && e.p.distanceTo(ends[seed].p) <= m_ElementalFuzz) e.node = nodes;
+    ends[seed].node = nodes++;
+  }
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    edges[k].node[0] = ends[2 * k].node;
+    edges[k].node[1] = ends[2 * k + 1].node;
+  }
+  return edges;
+}
+
+// The graph the plain way: RefereeEdges, then every node with fewer than two
+// entries dropped with its edges until none is left. Leaves as EdgeEndLeave
+// has them. Element ids must be unique.
+GraphFacts RefereeGraph(const ElementList& elements) {
+  // node -> element id -> (other node, the element's end there)
+  std::map<std::int32_t, std::map<std::int32_t, std::pair<std::int32_t, std::int16_t>>> graph;
+  std::map<std::int32_t, ElementRef> byId;
+  for (const RefereeEdge& edge : RefereeEdges(elements)) {
+    if (edge.node[0] == edge.node[1]) continue;
+    const std::int32_t id = (*edge.element)->m_Id;
+    byId[id] = edge.element;
+    graph[edge.node[0]][id] = {edge.node[1], 1};
+    graph[edge.node[1]][id] = {edge.node[0], 0};
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto it = graph.begin(); it != graph.end();) {
+      if (it->second.size() >= 2) {
+        ++it;
+        continue;
+      }
+      for (const auto& [id, to] : it->second) graph[to.first].erase(id);
+      it = graph.erase(it);
+      changed = true;
+    }
+  }
+  GraphFacts facts;
+  for (const auto& [node, entries] : graph) {
+    for (const auto& [id, to] : entries) {
+      CTndBoundaryNode entry;
+      entry.SetElement(byId[id]);
+      const CTndEdgeLeave leave = EdgeEndLeave(entry, static_cast<std::int16_t>(1 - to.second));
+      facts[node].push_back({id, to.first, to.second, leave.tangent.x, leave.tangent.y, leave.curvature});
+    }
+  }
+  return facts;
+}
+
+// Lines and half circles between the points of a lattice (the ends within a
+// quarter of the fuzz of their point, so that clustering has one answer), some of them twice, some from a point to itself, and a few points
+// that many elements meet at: many dead ends, cycles and crowded nodes.
+void RandomLatticeDrawing(Drawing& d, std::mt19937& rng, int side, int elements) {
+  const double r = m_ElementalFuzz;
+  std::uniform_real_distribution<double> jitter(-r / 4, r / 4);
+  std::uniform_int_distribution<int> coordinate(0, side - 1);
+  // The points of even columns share their x: runs of ends of one x, long
+  // and short, whose y orders them.
+  auto point = [&](int i, int j) {
+    return AcGePoint2d(i % 2 == 0 ? i : i + jitter(rng), j + 0.5 * (i % 2) + jitter(rng));
+  };
+  for (int k = 0; k < elements; ++k) {
+    const int i0 = k % 7 == 0 ? 0 : coordinate(rng), j0 = k % 7 == 0 ? 0 : coordinate(rng);  // a crowd at (0, 0)
+    const int i1 = coordinate(rng), j1 = coordinate(rng);
+    const AcGePoint2d a = point(i0, j0);
+    const AcGePoint2d b = k % 29 == 0 ? point(i0, j0) : point(i1, j1);
+    if (k % 5 == 0 && a.distanceTo(b) > 0.5) {
+      const AcGePoint2d mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+      const double from = std::atan2(a.y - mid.y, a.x - mid.x);
+      d.Add(enginetest::Arc(mid, a.distanceTo(b) / 2, from, from + kPi));
+    } else {
+      d.Line(a.x, a.y, b.x, b.y);
+      if (k % 11 == 0) d.Line(b.x, b.y, a.x, a.y);
+    }
+  }
+}
+
+}  // namespace
+
+TEST_F(NodeGraphTest, GraphEqualsOneMadeThePlainWay) {
+  std::mt19937 rng(20270103);
+  for (int round = 0; round < 12; ++round) {
+    Drawing d;
+    RandomLatticeDrawing(d, rng, 4 + round, 30 + 25 * round);
+    // Ids out of the list's order, as pieces made later in a run have them.
+    std::vector<std::int32_t> ids;
+    for (CTndElement* e : d.elements) ids.push_back(e->m_Id);
+    std::shuffle(ids.begin(), ids.end(), rng);
+    std::size_t k = 0;
+    for (CTndElement* e : d.elements) e->m_Id = ids[k++];
+    win::TakeTraces();
+    const NodeMap map = BuildNodeGraph(d.elements);
+    ExpectInvariants(map);
+    EXPECT_EQ(Facts(map), RefereeGraph(d.elements)) << "round " << round;
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(NodeGraphTest, ElementsSharingAnIdGiveTheGraphOfEntriesTakenOneByOne) {
+  // Broken input: an id held by two elements. A node keeps the entry of the
+  // first element listed with it, and the dead ends go as the whole-graph
+  // pass takes them from those entries.
+  std::mt19937 rng(99);
+  for (int round = 0; round < 8; ++round) {
+    Drawing d;
+    RandomLatticeDrawing(d, rng, 5, 60);
+    std::vector<CTndElement*> all(d.elements.begin(), d.elements.end());
+    for (int k = 0; k < 6; ++k) all[rng() % all.size()]->m_Id = all[rng() % all.size()]->m_Id;
+
+    NodeMap expected;
+    for (const RefereeEdge& edge : RefereeEdges(d.elements)) {
+      if (edge.node[0] == edge.node[1]) continue;
+      for (int side = 0; side < 2; ++side) {
+        const NodeIterator node = expected.try_emplace(edge.node[side]).first;
+        CTndBoundaryNode entry(ElementEnd(edge.node[1 - side], edge.element, static_cast<std::int16_t>(1 - side)), node);
+        entry.StoreLeave();
+        node->second.insert(entry);
+      }
+    }
+    PruneDeadEnds(expected);
+    win::TakeTraces();
+    EXPECT_EQ(Facts(BuildNodeGraph(d.elements)), Facts(expected)) << "round " << round;
+  }
+}
