@@ -24,29 +24,59 @@
 
 namespace bgi = boost::geometry::index;
 
-int FixEndPoints(GridPointArray& records) {
-  if (records.size() < 2) return StatusOk;
-  // What the loop reads of a record, side by side: the matches of a query lie
-  // anywhere in the array, and reaching a match's element through its payload
-  // cost more than the query.
-  struct End {
-    ElementPosition element;
-    bool valid;  // the record has an end payload
-    bool point;  // of a point element
-    bool fixed;
-  };
+namespace {
+
+// What the marking reads of an end record, side by side: the matches of a
+// query lie anywhere in the array, and reaching a match's element through its
+// payload cost more than the query.
+struct EndMark {
+  std::uintptr_t element;  // the same for the ends of one element
+  bool valid;              // the record has an end payload
+  bool point;              // of a point element
+  bool fixed;
+};
+
+// FixEndPoints' marking over at least two records in working coordinates
+// (left in grid coordinates).
+void MarkMeetingEnds(GridPointArray& records, std::vector<EndMark>& ends) {
   // Every match lies within m_ElementalFuzz by distanceTo, and hypot differs
   // from that by a few units in the last place: when m_SubFuzz is clearly the
   // larger (it is ten times larger or more as the tolerances are set), every
   // match passes the m_SubFuzz test and no distance need be taken.
   const bool allNear = m_SubFuzz > m_ElementalFuzz * (1.0 + 1e-9);
-  std::vector<End> ends;
+  PointGrid grid(records);
+  std::vector<std::size_t> found;
+  for (std::size_t t = 0; t < records.size(); ++t) {
+    const EndMark& own = ends[t];
+    if (own.valid && !own.fixed) {
+      grid.QueryNearRecord(t, m_ElementalFuzz, found);
+      for (std::size_t k : found) __builtin_prefetch(&ends[k]);  // all at once, not one after another
+      for (std::size_t k : found) {
+        EndMark& c = ends[k];
+        if (!c.valid || c.element == own.element) continue;
+        if (own.point) {
+          if (c.point) c.fixed = true;
+        } else if (c.point || allNear) {
+          c.fixed = true;
+        } else if (std::hypot(records[k].x - records[t].x, records[k].y - records[t].y) < m_SubFuzz) {
+          c.fixed = true;
+        }
+      }
+    }
+    PollAbort();
+  }
+}
+
+}  // namespace
+
+int FixEndPoints(GridPointArray& records) {
+  if (records.size() < 2) return StatusOk;
+  std::vector<EndMark> ends;
   auto writeBack = [&] {
     for (std::size_t i = 0; i < ends.size(); ++i)
       if (ends[i].valid) records[i].payload.as<EndRecordData>().m_Fixed = ends[i].fixed;
   };
   try {
-    PointGrid grid(records);
     ends.resize(records.size());
     // The elements lie all over the heap: load the list node of the record
     // sixteen places on and the element of the one eight places on.
@@ -61,30 +91,13 @@ int FixEndPoints(GridPointArray& records) {
           __builtin_prefetch(&(*data->m_Element)->m_Type);
       }
       if (const auto* data = records[i].payload.get<EndRecordData>())
-        ends[i] = End{data->m_Element, true, (*data->m_Element)->m_Type == PointType, data->m_Fixed};
+        // An element is in one list once: its node tells it apart.
+        ends[i] = EndMark{reinterpret_cast<std::uintptr_t>(&*data->m_Element), true,
+                          (*data->m_Element)->m_Type == PointType, data->m_Fixed};
       else
         ends[i].valid = false;
     }
-    std::vector<std::size_t> found;
-    for (std::size_t t = 0; t < records.size(); ++t) {
-      const End& own = ends[t];
-      if (own.valid && !own.fixed) {
-        grid.QueryNearRecord(t, m_ElementalFuzz, found);
-        for (std::size_t k : found) __builtin_prefetch(&ends[k]);  // all at once, not one after another
-        for (std::size_t k : found) {
-          End& c = ends[k];
-          if (!c.valid || c.element == own.element) continue;
-          if (own.point) {
-            if (c.point) c.fixed = true;
-          } else if (c.point || allNear) {
-            c.fixed = true;
-          } else if (std::hypot(records[k].x - records[t].x, records[k].y - records[t].y) < m_SubFuzz) {
-            c.fixed = true;
-          }
-        }
-      }
-      PollAbort();
-    }
+    MarkMeetingEnds(records, ends);
   } catch (const tnd_exception&) {
     for (GridPoint& r : records) r.payload.reset();
     throw;
@@ -109,6 +122,17 @@ void TraceNonFinite(const CTndElement& e, std::size_t count) {
                   e.m_Curve->endParam());
     OutputDebugStringA(text);
   }
+}
+
+// GetEndPoints' points (a curve's two ends, a point element's point) without
+// a container: how many.
+std::size_t EndsOf(const CTndElement& e, AcGePoint2d (&ends)[2]) {
+  if (e.m_Curve) return e.GetEndPoints(ends[0], ends[1]) == StatusOk ? 2 : 0;
+  if (const AcGePoint2d* point = e.GetPoint()) {
+    ends[0] = *point;
+    return 1;
+  }
+  return 0;
 }
 
 // Points filed into a uniform grid of about one point a cell, for the few
@@ -348,45 +372,95 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   if (group.empty()) return StatusFailed;
   const double M = m_MainFuzz;
 
+  // Every element read once, in list order, while the one a few places on is
+  // fetched: the point elements set apart (their ends go behind the others'),
+  // and the middles and ends of the others for the redundancy test, whose ends
+  // then give the end records as well.
+  struct PointEnds {
+    AcGePoint2d at[2];
+    std::size_t count;
+  };
+  std::vector<ElementPosition> curves, points;
+  GridPointArray mids;
+  std::vector<RedundancyEnds> curveEnds;
+  std::vector<PointEnds> pointEnds;
+  // Elements of a curve kind with no curve but a point (there should be none):
+  // their place among the curves and the point.
+  std::vector<std::pair<std::size_t, AcGePoint2d>> lone;
   ElementList side;
-  MoveElementsOfType(group, PointType, side);
-  RemoveRedundantElements(group, m_SubFuzz);
+  curves.reserve(group.size());
+  mids.reserve(group.size());
+  curveEnds.reserve(group.size());
+  ForEachElement(group, [&](ElementPosition it) {
+    const CTndElement& e = **it;
+    if (e.m_Type == PointType) {
+      PointEnds& ends = pointEnds.emplace_back();
+      ends.count = EndsOf(e, ends.at);
+      points.push_back(it);
+      side.splice(side.end(), group, it);
+    } else {
+      ReadRedundancyRecord(e, mids, curveEnds);
+      if (!e.m_Curve && e.GetPoint()) lone.emplace_back(curves.size(), *e.GetPoint());
+      curves.push_back(it);
+    }
+    PollAbort();
+  });
+  std::vector<char> redundant(curves.size(), 0);
+  auto eraseRedundant = [&] {
+    for (std::size_t i = 0; i < curves.size(); ++i)
+      if (redundant[i]) group.erase(curves[i]);
+  };
+  try {
+    FlagRedundantElements(mids, curveEnds, m_SubFuzz, redundant);
+  } catch (const tnd_exception&) {
+    eraseRedundant();
+    throw;
+  }
+  eraseRedundant();
+  mids = GridPointArray();
   group.splice_back(side);
   ClearThreadHulls();
 
-  // End records: a curve's start and end, a point element's point.
+  // End records: a curve's start and end, a point element's point; the
+  // curves that stay first, then the points, as the group now lists them.
   GridPointArray records;
   // The grid's round trip (minus its origin, plus it again) can move a point by
   // a rounding step; the clustering works on the ends exactly as they are.
   std::vector<AcGePoint2d> exact;
+  std::vector<EndMark> marks;
   records.reserve(2 * group.size());
   exact.reserve(2 * group.size());
-  for (auto it = group.begin(); it != group.end(); ++it) {
-    // GetEndPoints' points (a curve's two ends, a point element's point)
-    // without a container per element.
-    const CTndElement& e = **it;
-    AcGePoint2d ends[2];
-    std::size_t count = 0;
-    if (e.m_Curve) {
-      if (e.GetEndPoints(ends[0], ends[1]) == StatusOk) count = 2;
-    } else if (e.GetPoint()) {
-      ends[0] = *e.GetPoint();
-      count = 1;
-    }
+  marks.reserve(2 * group.size());
+  std::uintptr_t ordinal = 0;
+  auto addEnds = [&](const AcGePoint2d* at, std::size_t count, ElementPosition element, bool point) {
     for (std::size_t k = 0; k < count; ++k) {
-      const AcGePoint2d& p = ends[k];
-      if (!std::isfinite(p.x)) TraceNonFinite(e, count);
-      if (!std::isfinite(p.y)) TraceNonFinite(e, count);
-      records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
+      const AcGePoint2d& p = at[k];
+      if (!std::isfinite(p.x)) TraceNonFinite(**element, count);
+      if (!std::isfinite(p.y)) TraceNonFinite(**element, count);
+      records.push_back(GridPoint{p.x, p.y, {}});
       exact.push_back(p);
+      marks.push_back(EndMark{ordinal, true, point, false});
     }
+    ++ordinal;
+  };
+  for (std::size_t i = 0, nextLone = 0; i < curves.size(); ++i) {
+    const bool isLone = nextLone < lone.size() && lone[nextLone].first == i;
+    if (!redundant[i]) {
+      if (curveEnds[i].ok) {
+        const AcGePoint2d at[2] = {curveEnds[i].start, curveEnds[i].end};
+        addEnds(at, 2, curves[i], false);
+      } else {
+        addEnds(isLone ? &lone[nextLone].second : nullptr, isLone ? 1 : 0, curves[i], false);
+      }
+    }
+    if (isLone) ++nextLone;
   }
-  try {
-    FixEndPoints(records);
-  } catch (const tnd_exception&) {
-    records.clear();
-    throw;
-  }
+  for (std::size_t i = 0; i < points.size(); ++i) addEnds(pointEnds[i].at, pointEnds[i].count, points[i], true);
+  curves = std::vector<ElementPosition>();
+  curveEnds = std::vector<RedundancyEnds>();
+  // Of ends that meet, the first in record order stays loose (FixEndPoints).
+  if (records.size() >= 2) MarkMeetingEnds(records, marks);
+  records = GridPointArray();
 
   // Loose ends, each with an empty tag, in a point index. The tags are
   // reserved whole, so that a value's tag also gives the end's place.
@@ -395,20 +469,20 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   std::vector<PointValue> loose;
   auto isLoose = [&](std::size_t i) {
     // A non-finite end clusters with nothing and would spoil the index's boxes.
-    return !records[i].payload.as<EndRecordData>().m_Fixed && std::isfinite(exact[i].x) && std::isfinite(exact[i].y);
+    return !marks[i].fixed && std::isfinite(exact[i].x) && std::isfinite(exact[i].y);
   };
   std::size_t looseCount = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) looseCount += isLoose(i) ? 1 : 0;
+  for (std::size_t i = 0; i < exact.size(); ++i) looseCount += isLoose(i) ? 1 : 0;
   tags.reserve(looseCount);
   loose.reserve(looseCount);
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  for (std::size_t i = 0; i < exact.size(); ++i) {
     if (!isLoose(i)) continue;
     tags.emplace_back();
     loose.emplace_back(exact[i], &tags.back());
   }
   // Released, not only emptied: the hulls and bridges that follow are the
   // stage's peak of memory.
-  records = GridPointArray();
+  marks = std::vector<EndMark>();
   exact = std::vector<AcGePoint2d>();
 
   // W's square and the test that takes v into W's cluster.
@@ -520,31 +594,41 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     throw;
   }
 
-  if (!made.empty()) {
-    RemoveInvalidElements(made);
-    if (!made.empty()) {
-      ElementList shortOnes;
-      for (auto it = group.begin(); it != group.end();) {
-        const auto next = std::next(it);
-        if ((*it)->m_Curve && (*it)->m_Length <= 2.0 * M) shortOnes.splice(shortOnes.end(), group, it);
-        it = next;
-      }
-      shortOnes.splice_back(made);
-      try {
-        RemoveRedundantElements(shortOnes, m_ElementalFuzz);
-      } catch (...) {
-        group.splice_back(shortOnes);
-        throw;
-      }
-      group.splice_back(shortOnes);
-    }
+  // Point elements and curves not longer than the fuzz go. When pieces were
+  // made, the group's short curves are first tested with them for duplicates;
+  // the pass that takes those out also drops what goes of the rest, so that
+  // the group is read once more, not twice.
+  auto drops = [](const CTndElement& e) { return e.m_Type == PointType || e.m_Length <= m_ElementalFuzz; };
+  if (!made.empty()) RemoveInvalidElements(made);
+  if (made.empty()) {
+    ForEachElement(group, [&](ElementPosition it) {
+      if (drops(**it)) group.erase(it);
+      PollAbort();
+    });
+    return StatusOk;
   }
-
-  // Point elements and curves not longer than the fuzz go, in one pass.
-  for (auto it = group.begin(); it != group.end();) {
-    const CTndElement& e = **it;
-    it = e.m_Type == PointType || e.m_Length <= m_ElementalFuzz ? group.erase(it) : std::next(it);
-    PollAbort();
+  ElementList shortOnes;
+  try {
+    ForEachElement(group, [&](ElementPosition it) {
+      const CTndElement& e = **it;
+      if (e.m_Curve && e.m_Length <= 2.0 * M) {
+        shortOnes.splice(shortOnes.end(), group, it);
+        return;
+      }
+      if (drops(e)) group.erase(it);
+      PollAbort();
+    });
+    shortOnes.splice_back(made);
+    RemoveRedundantElements(shortOnes, m_ElementalFuzz);
+    ForEachElement(shortOnes, [&](ElementPosition it) {
+      if (drops(**it)) shortOnes.erase(it);
+      PollAbort();
+    });
+  } catch (...) {
+    group.splice_back(shortOnes);
+    group.splice_back(made);
+    throw;
   }
+  group.splice_back(shortOnes);
   return StatusOk;
 }
