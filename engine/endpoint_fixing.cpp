@@ -11,7 +11,6 @@
 #include <boost/any.hpp>
 #include <boost/geometry/algorithms/expand.hpp>
 #include <boost/geometry/algorithms/within.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include "engine/cancellation.h"
 #include "engine/duplicates.h"
@@ -22,7 +21,6 @@
 #include "platform/ge/curve2d.h"
 #include "platform/win/debug_output.h"
 
-namespace bgi = boost::geometry::index;
 
 namespace {
 
@@ -111,6 +109,62 @@ int FixEndPoints(GridPointArray& records) {
 }
 
 namespace {
+
+// Child counts of the packing's subtrees at one level: at most, at least.
+struct SubtreeCounts {
+  std::size_t most, least;
+};
+constexpr std::size_t kPackMost = 16, kPackLeast = 4;
+
+// How many of count values go to the first half of a split, so that both
+// halves fill whole subtrees as far as they can and none is left too small.
+std::size_t FirstHalfCount(std::size_t count, const SubtreeCounts& sub) {
+  std::size_t n = count / sub.most, rest = count % sub.most;
+  std::size_t first = (n / 2) * sub.most;
+  if (rest == 0) return first;
+  if (sub.least <= rest) return ((n + 1) / 2) * sub.most;
+  const std::size_t less = count - sub.least;
+  n = less / sub.most;
+  rest = less % sub.most;
+  if (rest == 0) return ((n + 1) / 2) * sub.most;
+  return n == 0 ? rest : ((n + 2) / 2) * sub.most;
+}
+
+struct PackEntry {
+  AcGePoint2d point;
+  std::uint32_t index;
+};
+struct HintBox {
+  double lo[2], hi[2];
+};
+
+void PackLevel(PackEntry* first, PackEntry* last, const HintBox& box, const SubtreeCounts& sub);
+
+void PackSplits(PackEntry* first, PackEntry* last, const HintBox& box, const SubtreeCounts& sub,
+                const SubtreeCounts& next) {
+  const auto count = static_cast<std::size_t>(last - first);
+  if (count <= sub.most) {
+    PackLevel(first, last, box, next);
+    return;
+  }
+  PackEntry* median = first + FirstHalfCount(count, sub);
+  const int axis = box.hi[0] - box.lo[0] < box.hi[1] - box.lo[1] ? 1 : 0;
+  if (axis == 0)
+    std::nth_element(first, median, last, [](const PackEntry& a, const PackEntry& b) { return a.point.x < b.point.x; });
+  else
+    std::nth_element(first, median, last, [](const PackEntry& a, const PackEntry& b) { return a.point.y < b.point.y; });
+  HintBox left = box, right = box;
+  const double middle = box.lo[axis] + (box.hi[axis] - box.lo[axis]) / 2;
+  left.hi[axis] = middle;
+  right.lo[axis] = middle;
+  PackSplits(first, median, left, sub, next);
+  PackSplits(median, last, right, sub, next);
+}
+
+void PackLevel(PackEntry* first, PackEntry* last, const HintBox& box, const SubtreeCounts& sub) {
+  if (sub.most <= 1) return;  // a leaf: its values stay in the order they came
+  PackSplits(first, last, box, sub, SubtreeCounts{sub.most / kPackMost, sub.least / kPackMost});
+}
 
 void TraceNonFinite(const CTndElement& e, std::size_t count) {
   char text[160];
@@ -368,6 +422,27 @@ void UnregisterAll(HullList& hulls) {
 
 }  // namespace
 
+std::vector<std::uint32_t> PackedPointOrder(const std::vector<AcGePoint2d>& points) {
+  std::vector<PackEntry> entries(points.size());
+  if (points.empty()) return {};
+  HintBox box{{points[0].x, points[0].y}, {points[0].x, points[0].y}};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const AcGePoint2d& p = points[i];
+    entries[i] = PackEntry{p, static_cast<std::uint32_t>(i)};
+    if (p.x < box.lo[0]) box.lo[0] = p.x;
+    if (p.x > box.hi[0]) box.hi[0] = p.x;
+    if (p.y < box.lo[1]) box.lo[1] = p.y;
+    if (p.y > box.hi[1]) box.hi[1] = p.y;
+  }
+  SubtreeCounts top{1, 1};
+  for (std::size_t most = kPackMost; most < points.size(); most *= kPackMost) top.most = most;
+  top.least = kPackLeast * (top.most / kPackMost);
+  PackLevel(entries.data(), entries.data() + entries.size(), box, top);
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) order[k] = entries[k].index;
+  return order;
+}
+
 int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   if (group.empty()) return StatusFailed;
   const double M = m_MainFuzz;
@@ -495,12 +570,14 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
                         v.y < square.max_corner().y;
     return inside && (v - w).lengthSqrd() <= M2;
   };
-  // The ends that can be in a cluster of two or more: one of a pair that the
-  // test takes. Every other end would only make a cluster of itself, so the
-  // walk asks the index about these ends alone, and builds no index when there
-  // are none. The index itself stays: its order is the order of the walk.
-  std::vector<char> paired(loose.size(), 0);
-  bool anyPaired = false;
+  // The ends that the test takes into each end's cluster (a cluster of two or
+  // more needs one): the ends are asked about once, and the walk below reads
+  // the answers. Most ends have none.
+  std::vector<std::uint32_t> partners;  // of the ends with any, one after another
+  struct Partners {
+    std::uint32_t end, first, count;
+  };
+  std::vector<Partners> partnered;  // ascending end
   {
     std::vector<AcGePoint2d> points;
     points.reserve(loose.size());
@@ -510,37 +587,50 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     for (std::size_t i = 0; i < loose.size(); ++i) {
       const BgBox square = squareOf(loose[i].first);
       buckets.QueryIndexes(square, found);
-      for (std::size_t j : found) {
-        if (j == i || !joins(square, loose[i].first, loose[j].first)) continue;
-        paired[i] = paired[j] = 1;
-        anyPaired = true;
-      }
+      const auto first = static_cast<std::uint32_t>(partners.size());
+      for (std::size_t j : found)
+        if (j != i && joins(square, loose[i].first, loose[j].first)) partners.push_back(static_cast<std::uint32_t>(j));
+      if (partners.size() > first)
+        partnered.push_back(Partners{static_cast<std::uint32_t>(i), first, static_cast<std::uint32_t>(partners.size() - first)});
       PollAbort();
     }
   }
-  bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index;
-  if (anyPaired) index = decltype(index)(loose.begin(), loose.end());
-  loose.clear();
+  // The walk takes the ends in the order of PackedPointOrder, and each end's
+  // partners in that order too; an end without partners starts no cluster.
+  std::vector<Partners> walk;
+  const std::size_t walkPolls = partnered.empty() ? 0 : loose.size();
+  if (!partnered.empty()) {
+    std::vector<AcGePoint2d> points;
+    points.reserve(loose.size());
+    for (const PointValue& v : loose) points.push_back(v.first);
+    std::vector<std::uint32_t> rank(loose.size());
+    {
+      const std::vector<std::uint32_t> order = PackedPointOrder(points);
+      for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<std::uint32_t>(k);
+    }
+    for (const Partners& p : partnered)
+      std::sort(partners.begin() + p.first, partners.begin() + p.first + p.count,
+                [&rank](std::uint32_t a, std::uint32_t b) { return rank[a] < rank[b]; });
+    walk = std::move(partnered);
+    std::sort(walk.begin(), walk.end(), [&rank](const Partners& a, const Partners& b) { return rank[a.end] < rank[b.end]; });
+  }
 
   HullList hulls;
   ElementList made;  // pieces, hull edges and bridges
   try {
     // Clusters of loose ends within M of a point not yet in a hull.
     HullCluster cluster;
-    std::vector<PointValue> near;
-    for (const PointValue& W : index) {
-      if (W.second->empty() && paired[static_cast<std::size_t>(W.second - tags.data())]) {
-        near.clear();
-        const BgBox square = squareOf(W.first);
-        index.query(bgi::intersects(square), std::back_inserter(near));
+    for (const Partners& W : walk) {
+      if (loose[W.end].second->empty()) {
         cluster.clear();
-        cluster.push_back(W);
-        for (const PointValue& v : near)
-          if (v.second != W.second && joins(square, W.first, v.first)) cluster.push_back(v);
-        if (cluster.size() >= 2) hulls.push_back(new CTndConvexHull(cluster));
+        cluster.push_back(loose[W.end]);
+        for (std::uint32_t k = 0; k < W.count; ++k) cluster.push_back(loose[partners[W.first + k]]);
+        hulls.push_back(new CTndConvexHull(cluster));
       }
       PollAbort();
     }
+    // One poll per loose end, as a walk over all of them polls.
+    for (std::size_t k = walk.size(); k < walkPolls; ++k) PollAbort();
     if (!hulls.empty()) {
       for (auto it = hulls.begin(); it != hulls.end();) {
         if ((*it)->IsAbsorbed()) {
@@ -587,7 +677,6 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
       hulls.clear();
     }
   } catch (const tnd_exception&) {
-    index.clear();
     tags.clear();
     UnregisterAll(hulls);
     DeleteAllElements(made);

@@ -325,8 +325,9 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
 
   // Counting sort of the records by cell, in array order within a cell.
   std::vector<std::size_t> counts;
-  std::vector<std::uint32_t>& cellOf = index.cellOf;
-  cellOf.assign(n, RadiusIndex::kNoCell);
+  auto& cellOf = index.cellOf;
+  cellOf.clear();
+  cellOf.resize(n);  // every record's entry is written below
   index.cells.Reserve(n / 4);
   // The table is far larger than the caches and the records come in no
   // spatial order, so the slot of a record a few places ahead is fetched while
@@ -343,7 +344,10 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
       ahead[i % kAhead] = keyOf(i + kAhead);
       index.cells.Prefetch(ahead[i % kAhead]);
     }
-    if (!IsFinitePoint(AcGePoint2d(m_Points[i].x, m_Points[i].y))) continue;  // never within r of anything
+    if (!IsFinitePoint(AcGePoint2d(m_Points[i].x, m_Points[i].y))) {
+      cellOf[i] = RadiusIndex::kNoCell;  // never within r of anything
+      continue;
+    }
     const std::size_t cell = index.cells.FindOrAdd(key);
     if (cell == counts.size()) counts.push_back(0);
     ++counts[cell];
@@ -355,7 +359,8 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
     index.starts[c + 1] = index.starts[c] + counts[c];
     counts[c] = index.starts[c];  // from here on: the cell's next free entry
   }
-  index.entries.resize(index.starts.back());
+  index.entries.clear();
+  index.entries.resize(index.starts.back());  // every entry is written below
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t cell = cellOf[i];
     if (cell != RadiusIndex::kNoCell) index.entries[counts[cell]++] = RadiusEntry{m_Points[i].x, m_Points[i].y, i};

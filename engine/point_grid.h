@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -147,6 +148,29 @@ class GridPayload {
 
   alignas(void*) unsigned char m_Buffer[kInPlaceSize];
   const Ops* m_Ops = nullptr;
+};
+
+// An allocator whose containers leave elements default-initialised (for the
+// trivial records of the indexes: indeterminate) on resize, for arrays that
+// are written whole right after: clearing them first would be a pass over
+// memory for nothing.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  DefaultInitAllocator() noexcept = default;
+  template <class U>
+  DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
 };
 
 // One record of the arrays the grid works on. The payload is the caller's; the
@@ -314,11 +338,11 @@ class PointGrid {
     double inverse = 0.0;                // 1 / cellSize
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
-    std::vector<RadiusEntry> entries;    // by cell, within a cell in array order
+    std::vector<RadiusEntry, DefaultInitAllocator<RadiusEntry>> entries;  // by cell, within a cell in array order
     // Record -> its cell, so that a query at a record reads no table first
     // (kNoCell for a record that is not finite).
     static constexpr std::uint32_t kNoCell = UINT32_MAX;
-    std::vector<std::uint32_t> cellOf;
+    std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>> cellOf;
   };
 
   std::optional<AcGePoint2d> QueryPoint(std::size_t q) const;
