@@ -290,6 +290,13 @@ class PointGrid {
       }
     }
     std::size_t size() const { return m_Size; }
+    // Makes room for about that many cells in one step, when the table would
+    // otherwise grow to hold them: growing early rehashes fewer cells.
+    void Expect(std::size_t cells) {
+      std::size_t slots = std::max<std::size_t>(16, m_Slots.size());
+      while (4 * cells > 3 * slots) slots *= 2;  // as far as growing would take it
+      if (slots > m_Slots.size()) Rehash(slots);
+    }
     // Starts loading the key's home slot.
     void Prefetch(const CellKey& key) const { __builtin_prefetch(m_Slots.data() + Home(key)); }
     // Once every cell is in: a bit per hash class, sixteen a cell, that Find
@@ -320,7 +327,10 @@ class PointGrid {
       return h * 0xBF58476D1CE4E5B9ull;
     }
     std::size_t Home(const CellKey& k) const { return static_cast<std::size_t>(Hash(k) >> m_Shift); }
-    void Grow();
+    void Grow() { Rehash(2 * std::max<std::size_t>(8, m_Slots.size())); }
+    // The cells so far in a table of that many slots (a power of two, 16 or
+    // more, more than the cells).
+    void Rehash(std::size_t slots);
     std::vector<Slot> m_Slots;
     std::size_t m_Size = 0;
     int m_Shift = 64;
