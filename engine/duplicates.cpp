@@ -27,16 +27,7 @@ double GrownBoxArea(const CTndElement& element) {
 void SortByGrownBoxArea(ElementList& list) {
   std::vector<std::pair<double, ElementPosition>> keyed;
   keyed.reserve(list.size());
-  // The records lie wherever their pieces were made, so those a few places
-  // on are fetched while one is read.
-  std::vector<ElementPosition> positions;
-  positions.reserve(list.size());
-  for (auto it = list.begin(); it != list.end(); ++it) positions.push_back(it);
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    if (i + kAhead < positions.size()) __builtin_prefetch(*positions[i + kAhead]);
-    keyed.emplace_back(GrownBoxArea(**positions[i]), positions[i]);
-  }
+  ForEachElement(list, [&](ElementPosition it) { keyed.emplace_back(GrownBoxArea(**it), it); });
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   // Relinking keeps every iterator valid, as the list's own sort does.
   for (const auto& [area, it] : keyed) list.splice(list.end(), list, it);
@@ -114,48 +105,58 @@ std::int64_t ProcessClosedElements(ElementList& closed) {
   return EraseAll(closed, removal);
 }
 
-std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
-  GridPointArray records;
-  std::vector<ElementPosition> owner;
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if ((*it)->m_Type == PointType) continue;
-    AcGePoint2d mid;
-    (*it)->GetMidPoint(mid);
-    records.push_back(GridPoint{mid.x, mid.y, {}});
-    owner.push_back(it);
-  }
-  if (records.empty()) return 0;
+void ReadRedundancyRecord(const CTndElement& element, GridPointArray& mids, std::vector<RedundancyEnds>& ends) {
+  AcGePoint2d mid;
+  element.GetMidPoint(mid);
+  mids.push_back(GridPoint{mid.x, mid.y, {}});
+  RedundancyEnds& e = ends.emplace_back();
+  e.ok = element.GetEndPoints(e.start, e.end) == StatusOk;
+}
 
-  std::vector<char> redundant(records.size(), 0);
-  auto removeFlagged = [&] {
-    std::vector<ElementPosition> doomed;
-    for (std::size_t i = 0; i < records.size(); ++i)
-      if (redundant[i]) doomed.push_back(owner[i]);
-    for (ElementPosition p : doomed) list.erase(p);
-    return static_cast<std::int64_t>(doomed.size());
-  };
-
-  try {
-    PointGrid grid(records);
-    grid.setQueryPoints(records);
-    std::vector<std::size_t> found;
-    for (std::size_t q = 0; q < records.size(); ++q) {
-      AcGePoint2d F, L;
-      if (!redundant[q]) {
-        grid.QueryNearRecord(q, tolerance, found);
-        if ((*owner[q])->GetEndPoints(F, L) == StatusOk) {
-          const PointDistanceLess nearerF(F);
-          for (std::size_t r : found) {
-            AcGePoint2d near, far;
-            if (r == q || (*owner[r])->GetEndPoints(near, far) != StatusOk) continue;  // one record per element
-            // r's two ends ordered by their distance from F (a tie keeps them as they are).
-            if (nearerF(far, near)) std::swap(near, far);
-            if (F.distanceTo(near) < tolerance && L.distanceTo(far) < tolerance) redundant[r] = 1;
-          }
-        }
+void FlagRedundantElements(GridPointArray& mids, const std::vector<RedundancyEnds>& ends, double tolerance,
+                           std::vector<char>& redundant) {
+  if (mids.empty()) return;
+  PointGrid grid(mids);
+  grid.setQueryPoints(mids);
+  std::vector<std::size_t> found;
+  for (std::size_t q = 0; q < mids.size(); ++q) {
+    if (!redundant[q]) grid.QueryNearRecord(q, tolerance, found);
+    if (!redundant[q] && ends[q].ok) {
+      const AcGePoint2d& F = ends[q].start;
+      const AcGePoint2d& L = ends[q].end;
+      const PointDistanceLess nearerF(F);
+      for (std::size_t r : found) {
+        if (r == q || !ends[r].ok) continue;  // one record per element
+        // r's two ends ordered by their distance from F (a tie keeps them as they are).
+        AcGePoint2d near = ends[r].start, far = ends[r].end;
+        if (nearerF(far, near)) std::swap(near, far);
+        if (F.distanceTo(near) < tolerance && L.distanceTo(far) < tolerance) redundant[r] = 1;
       }
-      PollAbort();
     }
+    PollAbort();
+  }
+}
+
+std::int64_t RemoveRedundantElements(ElementList& list, double tolerance) {
+  GridPointArray mids;
+  std::vector<RedundancyEnds> ends;
+  std::vector<ElementPosition> owner;
+  ForEachElement(list, [&](ElementPosition it) {
+    if ((*it)->m_Type == PointType) return;
+    ReadRedundancyRecord(**it, mids, ends);
+    owner.push_back(it);
+  });
+  if (mids.empty()) return 0;
+
+  std::vector<char> redundant(mids.size(), 0);
+  auto removeFlagged = [&] {
+    std::int64_t removed = 0;
+    for (std::size_t i = 0; i < owner.size(); ++i)
+      if (redundant[i]) list.erase(owner[i]), ++removed;
+    return removed;
+  };
+  try {
+    FlagRedundantElements(mids, ends, tolerance, redundant);
   } catch (const tnd_exception&) {
     removeFlagged();
     throw;

@@ -4,8 +4,10 @@
 // and the two orderings of the clean-up.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/element_list.h"
+#include "engine/point_grid.h"
 #include "platform/ge/point2d.h"
 
 // Moves every closed element (CTndElement::IsClosed) to the end of closed, in
@@ -21,6 +23,23 @@ std::int64_t ProcessClosedElements(ElementList& closed);
 // removed.
 std::int64_t RemoveRedundantElements(ElementList& list, double tolerance);
 
+// What the redundancy test reads of an element, read once in list order: the
+// test compares each element with the few whose mid points are near, and
+// reading those elements again where they lie cost more than the test.
+struct RedundancyEnds {
+  AcGePoint2d start, end;  // GetEndPoints'
+  bool ok = false;         // GetEndPoints gave them
+};
+// Appends the element's record: GetMidPoint to mids, GetEndPoints to ends.
+void ReadRedundancyRecord(const CTndElement& element, GridPointArray& mids, std::vector<RedundancyEnds>& ends);
+// The test of RemoveRedundantElements over elements already read: mids[i]
+// (GetMidPoint, moved into grid coordinates here) and ends[i] of element i in
+// list order. Sets redundant[i] (sized by the caller, all clear) for every
+// element to drop and polls once an element; on cancellation the flags set
+// so far stay.
+void FlagRedundantElements(GridPointArray& mids, const std::vector<RedundancyEnds>& ends, double tolerance,
+                           std::vector<char>& redundant);
+
 // Area of the element's box grown by m_ElementalFuzz on every side; a negative
 // area writes "\nArea Error" to the debugger output and counts by its size.
 double GrownBoxArea(const CTndElement& element);
@@ -35,6 +54,21 @@ inline constexpr ElementBoxAreaLessT ElementBoxAreaLess{};
 
 // The stable list sort by ElementBoxAreaLess, with each area computed once.
 void SortByGrownBoxArea(ElementList& list);
+
+// Calls f(position) for every element of the list in list order, the element
+// a few places on fetched meanwhile: the elements lie wherever their pieces
+// were made. f may erase or move the element it is given.
+template <class F>
+void ForEachElement(ElementList& list, F f) {
+  std::vector<ElementPosition> all;
+  all.reserve(list.size());
+  for (auto it = list.begin(); it != list.end(); ++it) all.push_back(it);
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i + kAhead < all.size()) __builtin_prefetch(*all[i + kAhead]);
+    f(all[i]);
+  }
+}
 
 // Orders points by their distance to a reference point.
 struct PointDistanceLess {

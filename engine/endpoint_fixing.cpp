@@ -11,7 +11,6 @@
 #include <boost/any.hpp>
 #include <boost/geometry/algorithms/expand.hpp>
 #include <boost/geometry/algorithms/within.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include "engine/cancellation.h"
 #include "engine/duplicates.h"
@@ -22,31 +21,60 @@
 #include "platform/ge/curve2d.h"
 #include "platform/win/debug_output.h"
 
-namespace bgi = boost::geometry::index;
 
-int FixEndPoints(GridPointArray& records) {
-  if (records.size() < 2) return StatusOk;
-  // What the loop reads of a record, side by side: the matches of a query lie
-  // anywhere in the array, and reaching a match's element through its payload
-  // cost more than the query.
-  struct End {
-    ElementPosition element;
-    bool valid;  // the record has an end payload
-    bool point;  // of a point element
-    bool fixed;
-  };
+namespace {
+
+// What the marking reads of an end record, side by side: the matches of a
+// query lie anywhere in the array, and reaching a match's element through its
+// payload cost more than the query.
+struct EndMark {
+  std::uintptr_t element;  // the same for the ends of one element
+  bool valid;              // the record has an end payload
+  bool point;              // of a point element
+  bool fixed;
+};
+
+// FixEndPoints' marking over at least two records in working coordinates
+// (left in grid coordinates).
+void MarkMeetingEnds(GridPointArray& records, std::vector<EndMark>& ends) {
   // Every match lies within m_ElementalFuzz by distanceTo, and hypot differs
   // from that by a few units in the last place: when m_SubFuzz is clearly the
   // larger (it is ten times larger or more as the tolerances are set), every
   // match passes the m_SubFuzz test and no distance need be taken.
   const bool allNear = m_SubFuzz > m_ElementalFuzz * (1.0 + 1e-9);
-  std::vector<End> ends;
+  PointGrid grid(records);
+  std::vector<std::size_t> found;
+  for (std::size_t t = 0; t < records.size(); ++t) {
+    const EndMark& own = ends[t];
+    if (own.valid && !own.fixed) {
+      grid.QueryNearRecord(t, m_ElementalFuzz, found);
+      for (std::size_t k : found) __builtin_prefetch(&ends[k]);  // all at once, not one after another
+      for (std::size_t k : found) {
+        EndMark& c = ends[k];
+        if (!c.valid || c.element == own.element) continue;
+        if (own.point) {
+          if (c.point) c.fixed = true;
+        } else if (c.point || allNear) {
+          c.fixed = true;
+        } else if (std::hypot(records[k].x - records[t].x, records[k].y - records[t].y) < m_SubFuzz) {
+          c.fixed = true;
+        }
+      }
+    }
+    PollAbort();
+  }
+}
+
+}  // namespace
+
+int FixEndPoints(GridPointArray& records) {
+  if (records.size() < 2) return StatusOk;
+  std::vector<EndMark> ends;
   auto writeBack = [&] {
     for (std::size_t i = 0; i < ends.size(); ++i)
       if (ends[i].valid) records[i].payload.as<EndRecordData>().m_Fixed = ends[i].fixed;
   };
   try {
-    PointGrid grid(records);
     ends.resize(records.size());
     // The elements lie all over the heap: load the list node of the record
     // sixteen places on and the element of the one eight places on.
@@ -61,30 +89,13 @@ int FixEndPoints(GridPointArray& records) {
           __builtin_prefetch(&(*data->m_Element)->m_Type);
       }
       if (const auto* data = records[i].payload.get<EndRecordData>())
-        ends[i] = End{data->m_Element, true, (*data->m_Element)->m_Type == PointType, data->m_Fixed};
+        // An element is in one list once: its node tells it apart.
+        ends[i] = EndMark{reinterpret_cast<std::uintptr_t>(&*data->m_Element), true,
+                          (*data->m_Element)->m_Type == PointType, data->m_Fixed};
       else
         ends[i].valid = false;
     }
-    std::vector<std::size_t> found;
-    for (std::size_t t = 0; t < records.size(); ++t) {
-      const End& own = ends[t];
-      if (own.valid && !own.fixed) {
-        grid.QueryNearRecord(t, m_ElementalFuzz, found);
-        for (std::size_t k : found) __builtin_prefetch(&ends[k]);  // all at once, not one after another
-        for (std::size_t k : found) {
-          End& c = ends[k];
-          if (!c.valid || c.element == own.element) continue;
-          if (own.point) {
-            if (c.point) c.fixed = true;
-          } else if (c.point || allNear) {
-            c.fixed = true;
-          } else if (std::hypot(records[k].x - records[t].x, records[k].y - records[t].y) < m_SubFuzz) {
-            c.fixed = true;
-          }
-        }
-      }
-      PollAbort();
-    }
+    MarkMeetingEnds(records, ends);
   } catch (const tnd_exception&) {
     for (GridPoint& r : records) r.payload.reset();
     throw;
@@ -99,6 +110,62 @@ int FixEndPoints(GridPointArray& records) {
 
 namespace {
 
+// Child counts of the packing's subtrees at one level: at most, at least.
+struct SubtreeCounts {
+  std::size_t most, least;
+};
+constexpr std::size_t kPackMost = 16, kPackLeast = 4;
+
+// How many of count values go to the first half of a split, so that both
+// halves fill whole subtrees as far as they can and none is left too small.
+std::size_t FirstHalfCount(std::size_t count, const SubtreeCounts& sub) {
+  std::size_t n = count / sub.most, rest = count % sub.most;
+  std::size_t first = (n / 2) * sub.most;
+  if (rest == 0) return first;
+  if (sub.least <= rest) return ((n + 1) / 2) * sub.most;
+  const std::size_t less = count - sub.least;
+  n = less / sub.most;
+  rest = less % sub.most;
+  if (rest == 0) return ((n + 1) / 2) * sub.most;
+  return n == 0 ? rest : ((n + 2) / 2) * sub.most;
+}
+
+struct PackEntry {
+  AcGePoint2d point;
+  std::uint32_t index;
+};
+struct HintBox {
+  double lo[2], hi[2];
+};
+
+void PackLevel(PackEntry* first, PackEntry* last, const HintBox& box, const SubtreeCounts& sub);
+
+void PackSplits(PackEntry* first, PackEntry* last, const HintBox& box, const SubtreeCounts& sub,
+                const SubtreeCounts& next) {
+  const auto count = static_cast<std::size_t>(last - first);
+  if (count <= sub.most) {
+    PackLevel(first, last, box, next);
+    return;
+  }
+  PackEntry* median = first + FirstHalfCount(count, sub);
+  const int axis = box.hi[0] - box.lo[0] < box.hi[1] - box.lo[1] ? 1 : 0;
+  if (axis == 0)
+    std::nth_element(first, median, last, [](const PackEntry& a, const PackEntry& b) { return a.point.x < b.point.x; });
+  else
+    std::nth_element(first, median, last, [](const PackEntry& a, const PackEntry& b) { return a.point.y < b.point.y; });
+  HintBox left = box, right = box;
+  const double middle = box.lo[axis] + (box.hi[axis] - box.lo[axis]) / 2;
+  left.hi[axis] = middle;
+  right.lo[axis] = middle;
+  PackSplits(first, median, left, sub, next);
+  PackSplits(median, last, right, sub, next);
+}
+
+void PackLevel(PackEntry* first, PackEntry* last, const HintBox& box, const SubtreeCounts& sub) {
+  if (sub.most <= 1) return;  // a leaf: its values stay in the order they came
+  PackSplits(first, last, box, sub, SubtreeCounts{sub.most / kPackMost, sub.least / kPackMost});
+}
+
 void TraceNonFinite(const CTndElement& e, std::size_t count) {
   char text[160];
   std::snprintf(text, sizeof text, "\n---Type: <%d>, Id: <%d>, DequeSize: <%d>", static_cast<int>(e.m_Type),
@@ -109,6 +176,17 @@ void TraceNonFinite(const CTndElement& e, std::size_t count) {
                   e.m_Curve->endParam());
     OutputDebugStringA(text);
   }
+}
+
+// GetEndPoints' points (a curve's two ends, a point element's point) without
+// a container: how many.
+std::size_t EndsOf(const CTndElement& e, AcGePoint2d (&ends)[2]) {
+  if (e.m_Curve) return e.GetEndPoints(ends[0], ends[1]) == StatusOk ? 2 : 0;
+  if (const AcGePoint2d* point = e.GetPoint()) {
+    ends[0] = *point;
+    return 1;
+  }
+  return 0;
 }
 
 // Points filed into a uniform grid of about one point a cell, for the few
@@ -344,49 +422,120 @@ void UnregisterAll(HullList& hulls) {
 
 }  // namespace
 
+std::vector<std::uint32_t> PackedPointOrder(const std::vector<AcGePoint2d>& points) {
+  std::vector<PackEntry> entries(points.size());
+  if (points.empty()) return {};
+  HintBox box{{points[0].x, points[0].y}, {points[0].x, points[0].y}};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const AcGePoint2d& p = points[i];
+    entries[i] = PackEntry{p, static_cast<std::uint32_t>(i)};
+    if (p.x < box.lo[0]) box.lo[0] = p.x;
+    if (p.x > box.hi[0]) box.hi[0] = p.x;
+    if (p.y < box.lo[1]) box.lo[1] = p.y;
+    if (p.y > box.hi[1]) box.hi[1] = p.y;
+  }
+  SubtreeCounts top{1, 1};
+  for (std::size_t most = kPackMost; most < points.size(); most *= kPackMost) top.most = most;
+  top.least = kPackLeast * (top.most / kPackMost);
+  PackLevel(entries.data(), entries.data() + entries.size(), box, top);
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) order[k] = entries[k].index;
+  return order;
+}
+
 int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   if (group.empty()) return StatusFailed;
   const double M = m_MainFuzz;
 
+  // Every element read once, in list order, while the one a few places on is
+  // fetched: the point elements set apart (their ends go behind the others'),
+  // and the middles and ends of the others for the redundancy test, whose ends
+  // then give the end records as well.
+  struct PointEnds {
+    AcGePoint2d at[2];
+    std::size_t count;
+  };
+  std::vector<ElementPosition> curves, points;
+  GridPointArray mids;
+  std::vector<RedundancyEnds> curveEnds;
+  std::vector<PointEnds> pointEnds;
+  // Elements of a curve kind with no curve but a point (there should be none):
+  // their place among the curves and the point.
+  std::vector<std::pair<std::size_t, AcGePoint2d>> lone;
   ElementList side;
-  MoveElementsOfType(group, PointType, side);
-  RemoveRedundantElements(group, m_SubFuzz);
+  curves.reserve(group.size());
+  mids.reserve(group.size());
+  curveEnds.reserve(group.size());
+  ForEachElement(group, [&](ElementPosition it) {
+    const CTndElement& e = **it;
+    if (e.m_Type == PointType) {
+      PointEnds& ends = pointEnds.emplace_back();
+      ends.count = EndsOf(e, ends.at);
+      points.push_back(it);
+      side.splice(side.end(), group, it);
+    } else {
+      ReadRedundancyRecord(e, mids, curveEnds);
+      if (!e.m_Curve && e.GetPoint()) lone.emplace_back(curves.size(), *e.GetPoint());
+      curves.push_back(it);
+    }
+    PollAbort();
+  });
+  std::vector<char> redundant(curves.size(), 0);
+  auto eraseRedundant = [&] {
+    for (std::size_t i = 0; i < curves.size(); ++i)
+      if (redundant[i]) group.erase(curves[i]);
+  };
+  try {
+    FlagRedundantElements(mids, curveEnds, m_SubFuzz, redundant);
+  } catch (const tnd_exception&) {
+    eraseRedundant();
+    throw;
+  }
+  eraseRedundant();
+  mids = GridPointArray();
   group.splice_back(side);
   ClearThreadHulls();
 
-  // End records: a curve's start and end, a point element's point.
+  // End records: a curve's start and end, a point element's point; the
+  // curves that stay first, then the points, as the group now lists them.
   GridPointArray records;
   // The grid's round trip (minus its origin, plus it again) can move a point by
   // a rounding step; the clustering works on the ends exactly as they are.
   std::vector<AcGePoint2d> exact;
+  std::vector<EndMark> marks;
   records.reserve(2 * group.size());
   exact.reserve(2 * group.size());
-  for (auto it = group.begin(); it != group.end(); ++it) {
-    // GetEndPoints' points (a curve's two ends, a point element's point)
-    // without a container per element.
-    const CTndElement& e = **it;
-    AcGePoint2d ends[2];
-    std::size_t count = 0;
-    if (e.m_Curve) {
-      if (e.GetEndPoints(ends[0], ends[1]) == StatusOk) count = 2;
-    } else if (e.GetPoint()) {
-      ends[0] = *e.GetPoint();
-      count = 1;
-    }
+  marks.reserve(2 * group.size());
+  std::uintptr_t ordinal = 0;
+  auto addEnds = [&](const AcGePoint2d* at, std::size_t count, ElementPosition element, bool point) {
     for (std::size_t k = 0; k < count; ++k) {
-      const AcGePoint2d& p = ends[k];
-      if (!std::isfinite(p.x)) TraceNonFinite(e, count);
-      if (!std::isfinite(p.y)) TraceNonFinite(e, count);
-      records.push_back(GridPoint{p.x, p.y, EndRecordData{false, it}});
+      const AcGePoint2d& p = at[k];
+      if (!std::isfinite(p.x)) TraceNonFinite(**element, count);
+      if (!std::isfinite(p.y)) TraceNonFinite(**element, count);
+      records.push_back(GridPoint{p.x, p.y, {}});
       exact.push_back(p);
+      marks.push_back(EndMark{ordinal, true, point, false});
     }
+    ++ordinal;
+  };
+  for (std::size_t i = 0, nextLone = 0; i < curves.size(); ++i) {
+    const bool isLone = nextLone < lone.size() && lone[nextLone].first == i;
+    if (!redundant[i]) {
+      if (curveEnds[i].ok) {
+        const AcGePoint2d at[2] = {curveEnds[i].start, curveEnds[i].end};
+        addEnds(at, 2, curves[i], false);
+      } else {
+        addEnds(isLone ? &lone[nextLone].second : nullptr, isLone ? 1 : 0, curves[i], false);
+      }
+    }
+    if (isLone) ++nextLone;
   }
-  try {
-    FixEndPoints(records);
-  } catch (const tnd_exception&) {
-    records.clear();
-    throw;
-  }
+  for (std::size_t i = 0; i < points.size(); ++i) addEnds(pointEnds[i].at, pointEnds[i].count, points[i], true);
+  curves = std::vector<ElementPosition>();
+  curveEnds = std::vector<RedundancyEnds>();
+  // Of ends that meet, the first in record order stays loose (FixEndPoints).
+  if (records.size() >= 2) MarkMeetingEnds(records, marks);
+  records = GridPointArray();
 
   // Loose ends, each with an empty tag, in a point index. The tags are
   // reserved whole, so that a value's tag also gives the end's place.
@@ -395,20 +544,20 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
   std::vector<PointValue> loose;
   auto isLoose = [&](std::size_t i) {
     // A non-finite end clusters with nothing and would spoil the index's boxes.
-    return !records[i].payload.as<EndRecordData>().m_Fixed && std::isfinite(exact[i].x) && std::isfinite(exact[i].y);
+    return !marks[i].fixed && std::isfinite(exact[i].x) && std::isfinite(exact[i].y);
   };
   std::size_t looseCount = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) looseCount += isLoose(i) ? 1 : 0;
+  for (std::size_t i = 0; i < exact.size(); ++i) looseCount += isLoose(i) ? 1 : 0;
   tags.reserve(looseCount);
   loose.reserve(looseCount);
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  for (std::size_t i = 0; i < exact.size(); ++i) {
     if (!isLoose(i)) continue;
     tags.emplace_back();
     loose.emplace_back(exact[i], &tags.back());
   }
   // Released, not only emptied: the hulls and bridges that follow are the
   // stage's peak of memory.
-  records = GridPointArray();
+  marks = std::vector<EndMark>();
   exact = std::vector<AcGePoint2d>();
 
   // W's square and the test that takes v into W's cluster.
@@ -421,12 +570,14 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
                         v.y < square.max_corner().y;
     return inside && (v - w).lengthSqrd() <= M2;
   };
-  // The ends that can be in a cluster of two or more: one of a pair that the
-  // test takes. Every other end would only make a cluster of itself, so the
-  // walk asks the index about these ends alone, and builds no index when there
-  // are none. The index itself stays: its order is the order of the walk.
-  std::vector<char> paired(loose.size(), 0);
-  bool anyPaired = false;
+  // The ends that the test takes into each end's cluster (a cluster of two or
+  // more needs one): the ends are asked about once, and the walk below reads
+  // the answers. Most ends have none.
+  std::vector<std::uint32_t> partners;  // of the ends with any, one after another
+  struct Partners {
+    std::uint32_t end, first, count;
+  };
+  std::vector<Partners> partnered;  // ascending end
   {
     std::vector<AcGePoint2d> points;
     points.reserve(loose.size());
@@ -436,37 +587,50 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
     for (std::size_t i = 0; i < loose.size(); ++i) {
       const BgBox square = squareOf(loose[i].first);
       buckets.QueryIndexes(square, found);
-      for (std::size_t j : found) {
-        if (j == i || !joins(square, loose[i].first, loose[j].first)) continue;
-        paired[i] = paired[j] = 1;
-        anyPaired = true;
-      }
+      const auto first = static_cast<std::uint32_t>(partners.size());
+      for (std::size_t j : found)
+        if (j != i && joins(square, loose[i].first, loose[j].first)) partners.push_back(static_cast<std::uint32_t>(j));
+      if (partners.size() > first)
+        partnered.push_back(Partners{static_cast<std::uint32_t>(i), first, static_cast<std::uint32_t>(partners.size() - first)});
       PollAbort();
     }
   }
-  bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>> index;
-  if (anyPaired) index = decltype(index)(loose.begin(), loose.end());
-  loose.clear();
+  // The walk takes the ends in the order of PackedPointOrder, and each end's
+  // partners in that order too; an end without partners starts no cluster.
+  std::vector<Partners> walk;
+  const std::size_t walkPolls = partnered.empty() ? 0 : loose.size();
+  if (!partnered.empty()) {
+    std::vector<AcGePoint2d> points;
+    points.reserve(loose.size());
+    for (const PointValue& v : loose) points.push_back(v.first);
+    std::vector<std::uint32_t> rank(loose.size());
+    {
+      const std::vector<std::uint32_t> order = PackedPointOrder(points);
+      for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<std::uint32_t>(k);
+    }
+    for (const Partners& p : partnered)
+      std::sort(partners.begin() + p.first, partners.begin() + p.first + p.count,
+                [&rank](std::uint32_t a, std::uint32_t b) { return rank[a] < rank[b]; });
+    walk = std::move(partnered);
+    std::sort(walk.begin(), walk.end(), [&rank](const Partners& a, const Partners& b) { return rank[a.end] < rank[b.end]; });
+  }
 
   HullList hulls;
   ElementList made;  // pieces, hull edges and bridges
   try {
     // Clusters of loose ends within M of a point not yet in a hull.
     HullCluster cluster;
-    std::vector<PointValue> near;
-    for (const PointValue& W : index) {
-      if (W.second->empty() && paired[static_cast<std::size_t>(W.second - tags.data())]) {
-        near.clear();
-        const BgBox square = squareOf(W.first);
-        index.query(bgi::intersects(square), std::back_inserter(near));
+    for (const Partners& W : walk) {
+      if (loose[W.end].second->empty()) {
         cluster.clear();
-        cluster.push_back(W);
-        for (const PointValue& v : near)
-          if (v.second != W.second && joins(square, W.first, v.first)) cluster.push_back(v);
-        if (cluster.size() >= 2) hulls.push_back(new CTndConvexHull(cluster));
+        cluster.push_back(loose[W.end]);
+        for (std::uint32_t k = 0; k < W.count; ++k) cluster.push_back(loose[partners[W.first + k]]);
+        hulls.push_back(new CTndConvexHull(cluster));
       }
       PollAbort();
     }
+    // One poll per loose end, as a walk over all of them polls.
+    for (std::size_t k = walk.size(); k < walkPolls; ++k) PollAbort();
     if (!hulls.empty()) {
       for (auto it = hulls.begin(); it != hulls.end();) {
         if ((*it)->IsAbsorbed()) {
@@ -513,38 +677,47 @@ int CleanUpStage2(ElementList& group, const CTndTolerance* /*tolerance*/) {
       hulls.clear();
     }
   } catch (const tnd_exception&) {
-    index.clear();
     tags.clear();
     UnregisterAll(hulls);
     DeleteAllElements(made);
     throw;
   }
 
-  if (!made.empty()) {
-    RemoveInvalidElements(made);
-    if (!made.empty()) {
-      ElementList shortOnes;
-      for (auto it = group.begin(); it != group.end();) {
-        const auto next = std::next(it);
-        if ((*it)->m_Curve && (*it)->m_Length <= 2.0 * M) shortOnes.splice(shortOnes.end(), group, it);
-        it = next;
-      }
-      shortOnes.splice_back(made);
-      try {
-        RemoveRedundantElements(shortOnes, m_ElementalFuzz);
-      } catch (...) {
-        group.splice_back(shortOnes);
-        throw;
-      }
-      group.splice_back(shortOnes);
-    }
+  // Point elements and curves not longer than the fuzz go. When pieces were
+  // made, the group's short curves are first tested with them for duplicates;
+  // the pass that takes those out also drops what goes of the rest, so that
+  // the group is read once more, not twice.
+  auto drops = [](const CTndElement& e) { return e.m_Type == PointType || e.m_Length <= m_ElementalFuzz; };
+  if (!made.empty()) RemoveInvalidElements(made);
+  if (made.empty()) {
+    ForEachElement(group, [&](ElementPosition it) {
+      if (drops(**it)) group.erase(it);
+      PollAbort();
+    });
+    return StatusOk;
   }
-
-  // Point elements and curves not longer than the fuzz go, in one pass.
-  for (auto it = group.begin(); it != group.end();) {
-    const CTndElement& e = **it;
-    it = e.m_Type == PointType || e.m_Length <= m_ElementalFuzz ? group.erase(it) : std::next(it);
-    PollAbort();
+  ElementList shortOnes;
+  try {
+    ForEachElement(group, [&](ElementPosition it) {
+      const CTndElement& e = **it;
+      if (e.m_Curve && e.m_Length <= 2.0 * M) {
+        shortOnes.splice(shortOnes.end(), group, it);
+        return;
+      }
+      if (drops(e)) group.erase(it);
+      PollAbort();
+    });
+    shortOnes.splice_back(made);
+    RemoveRedundantElements(shortOnes, m_ElementalFuzz);
+    ForEachElement(shortOnes, [&](ElementPosition it) {
+      if (drops(**it)) shortOnes.erase(it);
+      PollAbort();
+    });
+  } catch (...) {
+    group.splice_back(shortOnes);
+    group.splice_back(made);
+    throw;
   }
+  group.splice_back(shortOnes);
   return StatusOk;
 }

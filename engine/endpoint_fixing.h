@@ -5,6 +5,9 @@
 // elements, duplicates dropped again, and finally the point elements and the
 // pieces too short to keep removed.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/element_list.h"
 #include "engine/point_grid.h"
 
@@ -21,6 +24,15 @@ struct EndRecordData {
 // read. Cancellation passes on after the hulls of the call are unregistered;
 // the elements of the group list stay.
 int CleanUpStage2(ElementList& group, const CTndTolerance* tolerance = nullptr);
+
+// The order in which a packed R*-tree of the points (at most 16 and at least 4
+// entries a node) lists them: the bulk loading splits them at medians
+// (std::nth_element) across the longer side of a hint box that it halves at
+// each split, as long as they fill more than one subtree of the level, and
+// leaves each leaf's points in the order the splits left them. The loose-end
+// walk of CleanUpStage2 takes the ends in this order. The points must be
+// finite, and fewer than 2^32.
+std::vector<std::uint32_t> PackedPointOrder(const std::vector<AcGePoint2d>& points);
 
 // Marks (m_Fixed) the end records that meet an end of another element within
 // m_ElementalFuzz: of ends that meet, the first in record order stays clear.

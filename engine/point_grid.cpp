@@ -112,11 +112,11 @@ void PointGrid::CellTable::Reserve(std::size_t cells) {
   m_Filter.clear();
 }
 
-void PointGrid::CellTable::Grow() {
+void PointGrid::CellTable::Rehash(std::size_t slots) {
   std::vector<Slot> old;
   old.swap(m_Slots);
   const std::size_t size = m_Size;
-  Reserve(std::max<std::size_t>(8, old.size()));  // twice as many slots
+  Reserve(slots / 2);  // exactly that many slots
   m_Size = size;
   const std::size_t mask = m_Slots.size() - 1;
   for (const Slot& slot : old) {
@@ -325,8 +325,9 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
 
   // Counting sort of the records by cell, in array order within a cell.
   std::vector<std::size_t> counts;
-  std::vector<std::uint32_t>& cellOf = index.cellOf;
-  cellOf.assign(n, RadiusIndex::kNoCell);
+  auto& cellOf = index.cellOf;
+  cellOf.clear();
+  cellOf.resize(n);  // every record's entry is written below
   index.cells.Reserve(n / 4);
   // The table is far larger than the caches and the records come in no
   // spatial order, so the slot of a record a few places ahead is fetched while
@@ -337,14 +338,28 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
     return CellKey{KeyCoordinate(m_Points[i].x, index.inverse), KeyCoordinate(m_Points[i].y, index.inverse)};
   };
   for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = keyOf(i);
+  // Records in a row often share a cell (the ends that pieces share): the
+  // last cell is tried before the table.
+  CellKey lastKey{0, 0};
+  std::size_t lastCell = CellTable::npos;
+  // An eighth of the way in, the cells met so far tell about how many there
+  // will be (three quarters of the straight guess: ends met later often join
+  // cells met before).
+  const std::size_t probe = n >= 1024 ? n / 8 : n;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i == probe) index.cells.Expect(counts.size() / 4 * 3 * (n / probe));
     const CellKey key = ahead[i % kAhead];
     if (i + kAhead < n) {
       ahead[i % kAhead] = keyOf(i + kAhead);
       index.cells.Prefetch(ahead[i % kAhead]);
     }
-    if (!IsFinitePoint(AcGePoint2d(m_Points[i].x, m_Points[i].y))) continue;  // never within r of anything
-    const std::size_t cell = index.cells.FindOrAdd(key);
+    if (!IsFinitePoint(AcGePoint2d(m_Points[i].x, m_Points[i].y))) {
+      cellOf[i] = RadiusIndex::kNoCell;  // never within r of anything
+      continue;
+    }
+    const std::size_t cell = lastCell != CellTable::npos && key == lastKey ? lastCell : index.cells.FindOrAdd(key);
+    lastKey = key;
+    lastCell = cell;
     if (cell == counts.size()) counts.push_back(0);
     ++counts[cell];
     cellOf[i] = static_cast<std::uint32_t>(cell);
@@ -355,7 +370,8 @@ double PointGrid::FileRadiusIndex(RadiusIndex& index, double cellSize) const {
     index.starts[c + 1] = index.starts[c] + counts[c];
     counts[c] = index.starts[c];  // from here on: the cell's next free entry
   }
-  index.entries.resize(index.starts.back());
+  index.entries.clear();
+  index.entries.resize(index.starts.back());  // every entry is written below
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t cell = cellOf[i];
     if (cell != RadiusIndex::kNoCell) index.entries[counts[cell]++] = RadiusEntry{m_Points[i].x, m_Points[i].y, i};

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -149,6 +150,29 @@ class GridPayload {
   const Ops* m_Ops = nullptr;
 };
 
+// An allocator whose containers leave elements default-initialised (for the
+// trivial records of the indexes: indeterminate) on resize, for arrays that
+// are written whole right after: clearing them first would be a pass over
+// memory for nothing.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  DefaultInitAllocator() noexcept = default;
+  template <class U>
+  DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // One record of the arrays the grid works on. The payload is the caller's; the
 // grid never reads, copies or changes it.
 struct GridPoint {
@@ -266,6 +290,13 @@ class PointGrid {
       }
     }
     std::size_t size() const { return m_Size; }
+    // Makes room for about that many cells in one step, when the table would
+    // otherwise grow to hold them: growing early rehashes fewer cells.
+    void Expect(std::size_t cells) {
+      std::size_t slots = std::max<std::size_t>(16, m_Slots.size());
+      while (4 * cells > 3 * slots) slots *= 2;  // as far as growing would take it
+      if (slots > m_Slots.size()) Rehash(slots);
+    }
     // Starts loading the key's home slot.
     void Prefetch(const CellKey& key) const { __builtin_prefetch(m_Slots.data() + Home(key)); }
     // Once every cell is in: a bit per hash class, sixteen a cell, that Find
@@ -296,7 +327,10 @@ class PointGrid {
       return h * 0xBF58476D1CE4E5B9ull;
     }
     std::size_t Home(const CellKey& k) const { return static_cast<std::size_t>(Hash(k) >> m_Shift); }
-    void Grow();
+    void Grow() { Rehash(2 * std::max<std::size_t>(8, m_Slots.size())); }
+    // The cells so far in a table of that many slots (a power of two, 16 or
+    // more, more than the cells).
+    void Rehash(std::size_t slots);
     std::vector<Slot> m_Slots;
     std::size_t m_Size = 0;
     int m_Shift = 64;
@@ -314,11 +348,11 @@ class PointGrid {
     double inverse = 0.0;                // 1 / cellSize
     CellTable cells;
     std::vector<std::size_t> starts;     // cell number -> first entry; one more at the end
-    std::vector<RadiusEntry> entries;    // by cell, within a cell in array order
+    std::vector<RadiusEntry, DefaultInitAllocator<RadiusEntry>> entries;  // by cell, within a cell in array order
     // Record -> its cell, so that a query at a record reads no table first
     // (kNoCell for a record that is not finite).
     static constexpr std::uint32_t kNoCell = UINT32_MAX;
-    std::vector<std::uint32_t> cellOf;
+    std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>> cellOf;
   };
 
   std::optional<AcGePoint2d> QueryPoint(std::size_t q) const;

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/geometry/index/rtree.hpp>
 
 #include "cleanup_fixtures.h"
 #include "engine/cancellation.h"
@@ -202,6 +211,51 @@ TEST_F(SecondStage, CancellingAtEveryPollLeavesNoHullAndNoElementBehind) {
     ClearAbort();
     EXPECT_EQ(ThreadHullCount(), 0u);
     // What is still in the lists belongs to the caller, who frees it.
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The loose-end walk's order against the tree it stands for: a packed R*-tree
+// of the same points lists them in that order, and its box queries list what
+// they find in that order too (the walk's clusters rely on both). Coarse
+// coordinates give ties and repeats, a line gives a box without width.
+TEST(PackedPointOrder, ListsThePointsAsAPackedTreeAndItsQueriesDo) {
+  namespace bgi = boost::geometry::index;
+  using Value = std::pair<AcGePoint2d, std::uint32_t>;
+  std::mt19937 rng(17);
+  for (const std::size_t n : {1, 2, 16, 17, 64, 65, 257, 300, 4097, 20000}) {
+    for (const int kind : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(n) + " points, kind " + std::to_string(kind));
+      std::uniform_real_distribution<double> u(-50.0, 50.0);
+      std::uniform_int_distribution<int> coarse(0, 9);
+      std::vector<AcGePoint2d> points;
+      std::vector<Value> values;
+      for (std::size_t i = 0; i < n; ++i) {
+        const AcGePoint2d p = kind == 0   ? AcGePoint2d(coarse(rng), coarse(rng))
+                              : kind == 1 ? AcGePoint2d(u(rng), u(rng))
+                                          : AcGePoint2d(3.0, u(rng));
+        points.push_back(p);
+        values.emplace_back(p, static_cast<std::uint32_t>(i));
+      }
+      const bgi::rtree<Value, bgi::rstar<16, 4, 4, 32>> tree(values.begin(), values.end());
+      std::vector<std::uint32_t> listed;
+      for (const Value& v : tree) listed.push_back(v.second);
+      const std::vector<std::uint32_t> order = PackedPointOrder(points);
+      ASSERT_EQ(order, listed);
+
+      std::vector<std::size_t> rank(n);
+      for (std::size_t k = 0; k < n; ++k) rank[order[k]] = k;
+      for (int q = 0; q < 20; ++q) {
+        const double x = u(rng), y = u(rng), w = std::abs(u(rng)) / 4;
+        std::vector<Value> found;
+        tree.query(bgi::intersects(BgBox(AcGePoint2d(x - w, y - w), AcGePoint2d(x + w, y + w))),
+                   std::back_inserter(found));
+        for (std::size_t k = 1; k < found.size(); ++k) EXPECT_LT(rank[found[k - 1].second], rank[found[k].second]);
+      }
+    }
   }
 }
 

@@ -278,6 +278,42 @@ TEST_F(PointGridTest, RecordQueriesAgreeWithBruteForce) {
   Boxes();
 }
 
+// Arrays large enough for the index to size its cell table from the first
+// eighth of the records and to grow it later, with runs of records in one
+// cell (as the ends that pieces share), cells that records far apart in the
+// array share, and mostly distinct cells.
+TEST_F(PointGridTest, LargeArraysWithSharedCellsAgreeWithBruteForce) {
+  std::mt19937_64 rng(977);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const double shared : {0.0, 0.5, 0.9}) {
+    SCOPED_TRACE(shared);
+    GridPointArray points;
+    while (points.size() < 6000) {
+      const double x = 100.0 * unit(rng), y = 100.0 * unit(rng);
+      const double u = unit(rng);
+      if (u < shared / 2 || points.empty()) {
+        points.push_back(GridPoint{x, y, {}});
+        points.push_back(GridPoint{x, y, {}});  // the next record, in the same place
+      } else if (u < shared) {
+        const GridPoint& earlier = points[static_cast<std::size_t>(unit(rng) * double(points.size()))];
+        points.push_back(GridPoint{earlier.x + 1e-4, earlier.y, {}});  // an earlier record's cell
+      } else {
+        points.push_back(GridPoint{x, y, {}});
+      }
+    }
+    m_GridMargin = 0.01;
+    PointGrid grid(points);
+    std::vector<std::size_t> found;
+    const double r = 2e-3;
+    for (std::size_t q = 0; q < points.size(); ++q) {
+      const auto expected = BruteForce(points, AcGePoint2d(points[q].x, points[q].y), r);
+      grid.QueryNearRecord(q, r, found);
+      ASSERT_EQ(found, expected) << "query " << q;
+    }
+  }
+  Boxes();
+}
+
 TEST_F(PointGridTest, RecordQueriesReportWhatNearQueriesReport) {
   GridPointArray points = Points({{0, 0}, {1, 1}, {kNaN, 0.5}, {1, 1.5}});
   PointGrid grid(points);
