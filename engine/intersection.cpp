@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "engine/approximation.h"
 #include "engine/cancellation.h"
@@ -335,10 +337,19 @@ void ReleasePayloads(GridPointArray& records) {
 
 namespace {
 
+// Takes every value, and gives every element (but points) its entry, as the
+// trees need.
+struct EveryValue {
+  bool operator()(const ElementTreeValue&) const { return true; }
+};
+
 // What a class holds before its tree is packed, for BuildTreeList and for
-// those that want only the order a packed tree would give.
-template <class OnClass>
-int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass) {
+// those that want only the order a packed tree would give. keep is asked
+// about each value (its entry not yet set) in the order gathered; an element
+// takes an entry only once it has a value kept, unless every value is.
+template <class OnClass, class Keep = EveryValue>
+int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass, Keep keep = Keep()) {
+  constexpr bool keepsAll = std::is_same_v<Keep, EveryValue>;
   if (list.empty()) {
     ReportGraphError(L"Error 35-76");
     return StatusFailed;
@@ -376,15 +387,23 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
       // unless the area is not a number, which falls into this class).
       if (!(area > limit)) continue;
     }
-    entries.push_back(ElementEntry{it, {}, element.IsClosed()});
+    bool entered = keepsAll;
+    if (keepsAll) entries.push_back(ElementEntry{it, {}, element.IsClosed()});
     segments.clear();
     element.BuildEnclosingPolygon(segments, 6, 10);
     for (const Segment& segment : segments) {
       // A segment with a non-finite end would spoil the boxes of the tree's
       // nodes (and could never be removed again); it meets nothing anyway.
       if (!FiniteSegment(segment)) continue;
-      gathered.push_back(MakeElementTreeValue(segment, &entries.back()));
       anyGathered = true;
+      ElementTreeValue value = MakeElementTreeValue(segment, nullptr);
+      if (!keep(value)) continue;
+      if (!entered) {
+        entries.push_back(ElementEntry{it, {}, element.IsClosed()});
+        entered = true;
+      }
+      value.entry = &entries.back();
+      gathered.push_back(value);
     }
     ++i;
   }
@@ -401,9 +420,12 @@ int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries
   });
 }
 
-std::vector<ElementTreeValue> ClassTreeValues(ElementList& list, ElementEntryTable& entries) {
+std::vector<ElementTreeValue> ClassTreeValues(ElementList& list, ElementEntryTable& entries,
+                                              const std::function<bool(const ElementTreeValue&)>& keep) {
   std::vector<ElementTreeValue> values;
-  GatherClasses(list, entries, [&](std::vector<ElementTreeValue>& v) { values.insert(values.end(), v.begin(), v.end()); });
+  GatherClasses(
+      list, entries, [&](std::vector<ElementTreeValue>& v) { values.insert(values.end(), v.begin(), v.end()); },
+      [&keep](const ElementTreeValue& v) { return keep(v); });
   return values;
 }
 
