@@ -4,6 +4,7 @@
 // and the two orderings of the clean-up.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/element_list.h"
 #include "platform/ge/point2d.h"
@@ -33,8 +34,9 @@ struct ElementBoxAreaLessT {
 };
 inline constexpr ElementBoxAreaLessT ElementBoxAreaLess{};
 
-// The stable list sort by ElementBoxAreaLess, with each area computed once.
-void SortByGrownBoxArea(ElementList& list);
+// The stable list sort by ElementBoxAreaLess, with each area computed once;
+// order (when given) gets the positions in their new order.
+void SortByGrownBoxArea(ElementList& list, std::vector<ElementPosition>* order = nullptr);
 
 // Orders points by their distance to a reference point.
 struct PointDistanceLess {

@@ -354,7 +354,8 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
     ReportGraphError(L"Error 35-76");
     return StatusFailed;
   }
-  if (list.size() >= 2) SortByGrownBoxArea(list);
+  std::vector<ElementPosition> sorted;
+  if (list.size() >= 2) SortByGrownBoxArea(list, &sorted);
 
   double limit = PlainBoxArea(*list.front()) * 1.2;
   std::vector<ElementTreeValue> gathered;
@@ -366,15 +367,32 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
     gathered.clear();
   };
   // In the sorted order the records are visited all over memory: those a few
-  // places on are fetched while one is read.
-  std::vector<ElementPosition> order;
+  // places on are fetched (the whole record: a line's ends and its box lie in
+  // different cache lines) while one is read. The sort gives the positions,
+  // so the list's nodes are read out of step, not one link after another.
+  struct Visit {
+    ElementPosition it;
+    CTndElement* element;
+  };
+  std::vector<Visit> order;
   order.reserve(list.size());
-  for (auto it = list.begin(); it != list.end(); ++it) order.push_back(it);
   constexpr std::size_t kAhead = 8;
+  if (sorted.empty()) {
+    for (auto it = list.begin(); it != list.end(); ++it) order.push_back(Visit{it, *it});
+  } else {
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (i + 2 * kAhead < sorted.size()) __builtin_prefetch(&*sorted[i + 2 * kAhead]);
+      order.push_back(Visit{sorted[i], *sorted[i]});
+    }
+  }
   for (std::size_t i = 0; i < order.size();) {
-    const ElementPosition it = order[i];
-    if (i + kAhead < order.size()) __builtin_prefetch(*order[i + kAhead]);
-    CTndElement& element = **it;
+    const ElementPosition it = order[i].it;
+    if (i + kAhead < order.size()) {
+      const char* ahead = reinterpret_cast<const char*>(order[i + kAhead].element);
+      for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(ahead + at);
+      __builtin_prefetch(ahead + sizeof(CTndElement) - 1);
+    }
+    CTndElement& element = *order[i].element;
     if (element.m_Type == PointType) {
       ++i;
       continue;
@@ -390,7 +408,15 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
     bool entered = keepsAll;
     if (keepsAll) entries.push_back(ElementEntry{it, {}, element.IsClosed()});
     segments.clear();
-    element.BuildEnclosingPolygon(segments, 6, 10);
+    AcGePoint2d start, end;
+    if (element.m_Type != LineType) {
+      element.BuildEnclosingPolygon(segments, 6, 10);
+    } else if (element.m_Curve && element.GetEndPoints(start, end) == StatusOk) {
+      // A line's polygon is its segment, as BuildEnclosingPolygon makes it,
+      // without the vector of its own that it takes for every element.
+      segments.emplace_back(start, end);
+      element.SetExtentsFromSegments(segments);
+    }
     for (const Segment& segment : segments) {
       // A segment with a non-finite end would spoil the boxes of the tree's
       // nodes (and could never be removed again); it meets nothing anyway.
