@@ -291,9 +291,15 @@ class BareRings {
     elements.reserve(group.size() + made.size());
     for (const ElementList* list : {&group, &made})
       for (const CTndElement* e : *list) elements.push_back(e);
+    // The whole record: a line's curve (its ends, what its middle is made of)
+    // lies in it beyond its first cache line.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      if (i + kAhead < elements.size()) __builtin_prefetch(elements[i + kAhead]);
+      if (i + kAhead < elements.size()) {
+        const char* ahead = reinterpret_cast<const char*>(elements[i + kAhead]);
+        for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(ahead + at);
+        __builtin_prefetch(ahead + sizeof(CTndElement) - 1);
+      }
       const CTndElement* e = elements[i];
       if (!e->m_Curve || e->m_Invalid) continue;
       const AcGePoint2d middle = e->m_Curve->evalPoint((e->m_Curve->startParam() + e->m_Curve->endParam()) / 2);

@@ -66,6 +66,7 @@ class ShapeGrid {
     if (!(m_Cell > 0.0) || !std::isfinite(m_Cell)) m_Cell = 1.0;
     // Coarser cells while large shapes would be filed in too many.
     for (;;) {
+      m_Scale = 1.0 / m_Cell;
       m_Cols = static_cast<std::size_t>(std::min(w / m_Cell, 1e6)) + 1;
       m_Rows = static_cast<std::size_t>(std::min(h / m_Cell, 1e6)) + 1;
       std::size_t filed = 0;
@@ -112,14 +113,18 @@ class ShapeGrid {
   struct Range {
     std::size_t c0, c1, r0, r1;
   };
-  static std::size_t Cell(double v, double origin, double size, std::size_t count) {
-    const double f = std::floor((v - origin) / size);
+  // Monotonic in the coordinate and clamped to the grid, so that a point of
+  // both a value's box and a shape's lies in a cell of both ranges (a product
+  // with the cell's inverse: a quotient costs more than the rest of the test).
+  static std::size_t Cell(double v, double origin, double scale, std::size_t count) {
+    const double f = std::floor((v - origin) * scale);
     if (!(f > 0.0)) return 0;
     return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
   }
   Range RangeOf(const BgBox& b) const {
-    return Range{Cell(MinX(b), MinX(m_Extent), m_Cell, m_Cols), Cell(MaxX(b), MinX(m_Extent), m_Cell, m_Cols),
-                 Cell(MinY(b), MinY(m_Extent), m_Cell, m_Rows), Cell(MaxY(b), MinY(m_Extent), m_Cell, m_Rows)};
+    const double s = m_Scale;
+    return Range{Cell(MinX(b), MinX(m_Extent), s, m_Cols), Cell(MaxX(b), MinX(m_Extent), s, m_Cols),
+                 Cell(MinY(b), MinY(m_Extent), s, m_Rows), Cell(MaxY(b), MinY(m_Extent), s, m_Rows)};
   }
   template <class F>
   void ForEachCell(const Range& r, F f) const {
@@ -130,7 +135,7 @@ class ShapeGrid {
   std::vector<ShapeValue> m_Shapes;
   BgBox m_Extent;
   bool m_Gridded = false;
-  double m_Cell = 1.0;
+  double m_Cell = 1.0, m_Scale = 1.0;
   std::size_t m_Cols = 0, m_Rows = 0;
   std::vector<std::size_t> m_Starts;   // cell -> first filed shape; one more at the end
   std::vector<std::uint32_t> m_Filed;  // shape indexes, by cell
