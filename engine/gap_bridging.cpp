@@ -115,9 +115,10 @@ class ShapeGrid {
   };
   // Monotonic in the coordinate and clamped to the grid, so that a point of
   // both a value's box and a shape's lies in a cell of both ranges (a product
-  // with the cell's inverse: a quotient costs more than the rest of the test).
+  // with the cell's inverse, and a positive number cut to its integer part:
+  // a quotient or a call of floor costs more than the rest of the test).
   static std::size_t Cell(double v, double origin, double scale, std::size_t count) {
-    const double f = std::floor((v - origin) * scale);
+    const double f = (v - origin) * scale;
     if (!(f > 0.0)) return 0;
     return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
   }
@@ -197,12 +198,18 @@ void MovePointsAndCircles(ElementList& elements, ElementList& side) {
   if (elements.empty()) return;
   ElementList circles;
   try {
-    for (auto it = elements.begin(); it != elements.end();) {
-      const auto next = std::next(it);
-      const ElementType type = (*it)->m_Type;
-      if (type == PointType) side.splice(side.end(), elements, it);
-      else if (type == CircleType) circles.splice(circles.end(), elements, it);
-      it = next;
+    // The links are followed first, and the records (lying all over memory)
+    // read after, those a few places on fetched ahead: reading each type
+    // before the next link is taken waits on memory twice at every step.
+    std::vector<std::pair<ElementPosition, const CTndElement*>> order;
+    order.reserve(elements.size());
+    for (auto it = elements.begin(); it != elements.end(); ++it) order.emplace_back(it, *it);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead].second);
+      const ElementType type = order[i].second->m_Type;
+      if (type == PointType) side.splice(side.end(), elements, order[i].first);
+      else if (type == CircleType) circles.splice(circles.end(), elements, order[i].first);
       PollAbort();
     }
   } catch (const tnd_exception&) {
