@@ -86,8 +86,9 @@ void SortByGrownBoxArea(ElementList& list, std::vector<ElementPosition>* order) 
   // A stable radix sort on the keys' bits puts them in the order a stable
   // sort by < gives (the merge sort's branches on random keys cost more than
   // the whole walk); a NaN has no place in that order, so then the sort by <
-  // decides as it always did.
-  if (keyed.size() > UINT32_MAX ||
+  // decides as it always did. A short list is sorted by < at once: the
+  // radix sort's counts would cost more than the sort.
+  if (keyed.size() < 1024 || keyed.size() > UINT32_MAX ||
       std::any_of(keyed.begin(), keyed.end(), [](const auto& k) { return std::isnan(k.first); })) {
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   } else {

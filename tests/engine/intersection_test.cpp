@@ -140,7 +140,7 @@ TEST_F(Intersection, ClassValuesFollowAStableAreaSortAndTheFilter) {
     std::mt19937 r(seed);
     ElementList list;
     RandomShapes(list, r, 60, 50.0);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1500; ++i) {
       const AcGePoint2d a(u(r), u(r));
       const double s = size(r);  // few sizes, so many equal areas
       AddLine(list, a, a + AcGeVector2d(s, r() % 2 == 0 ? s : -s));
