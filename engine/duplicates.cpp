@@ -75,9 +75,8 @@ void SortByGrownBoxArea(ElementList& list, std::vector<ElementPosition>* order) 
   keyed.reserve(list.size());
   // The records lie wherever their pieces were made, so those a few places
   // on are fetched while one is read.
-  std::vector<ElementPosition> positions;
-  positions.reserve(list.size());
-  for (auto it = list.begin(); it != list.end(); ++it) positions.push_back(it);
+  std::vector<ElementPosition> positions(list.size());
+  ForEachPositionFromBothEnds(list, [&positions](std::size_t at, ElementPosition it) { positions[at] = it; });
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < positions.size(); ++i) {
     if (i + kAhead < positions.size()) __builtin_prefetch(*positions[i + kAhead]);

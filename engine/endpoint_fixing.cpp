@@ -287,10 +287,13 @@ class BareRings {
     // The elements lie wherever their pieces were made: reading each record
     // as the list reaches it waits on memory at every step, so the records a
     // few places on are fetched ahead.
-    std::vector<const CTndElement*> elements;
-    elements.reserve(group.size() + made.size());
-    for (const ElementList* list : {&group, &made})
-      for (const CTndElement* e : *list) elements.push_back(e);
+    // The order of the points does not matter, so each list is read from
+    // both ends at once.
+    std::vector<const CTndElement*> elements(group.size() + made.size());
+    ForEachPositionFromBothEnds(group, [&](std::size_t at, ElementList::const_iterator it) { elements[at] = *it; });
+    ForEachPositionFromBothEnds(made, [&, from = group.size()](std::size_t at, ElementList::const_iterator it) {
+      elements[from + at] = *it;
+    });
     // The whole record: a line's curve (its ends, what its middle is made of)
     // lies in it beyond its first cache line.
     constexpr std::size_t kAhead = 8;

@@ -198,12 +198,12 @@ void MovePointsAndCircles(ElementList& elements, ElementList& side) {
   if (elements.empty()) return;
   ElementList circles;
   try {
-    // The links are followed first, and the records (lying all over memory)
-    // read after, those a few places on fetched ahead: reading each type
-    // before the next link is taken waits on memory twice at every step.
-    std::vector<std::pair<ElementPosition, const CTndElement*>> order;
-    order.reserve(elements.size());
-    for (auto it = elements.begin(); it != elements.end(); ++it) order.emplace_back(it, *it);
+    // The links are followed first (from both ends at once), and the records
+    // (lying all over memory) read after, those a few places on fetched ahead:
+    // reading each type before the next link is taken waits on memory twice
+    // at every step.
+    std::vector<std::pair<ElementPosition, const CTndElement*>> order(elements.size());
+    ForEachPositionFromBothEnds(elements, [&order](std::size_t at, ElementPosition it) { order[at] = {it, *it}; });
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < order.size(); ++i) {
       if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead].second);
