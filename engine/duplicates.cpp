@@ -62,6 +62,7 @@ std::vector<std::pair<double, ElementPosition>> StableSortByKey(std::vector<std:
     for (const Item& item : items) other[c[(item.key >> (p * kBits)) & (kDigits - 1)]++] = item;
     items.swap(other);
   }
+  other = std::vector<Item>();  // released before the sorted pairs are made
   std::vector<std::pair<double, ElementPosition>> sorted;
   sorted.reserve(n);
   for (const Item& item : items) sorted.push_back(keyed[item.at]);
