@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/cancellation.h"
@@ -24,13 +27,72 @@ double GrownBoxArea(const CTndElement& element) {
   return area;
 }
 
-void SortByGrownBoxArea(ElementList& list) {
+namespace {
+
+// The bits of a double as an unsigned key ordered as < orders the numbers
+// (not a NaN); both zeros take one key, as they compare equal.
+std::uint64_t OrderedBits(double v) {
+  if (v == 0.0) v = 0.0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// The pairs stably sorted by their keys (none a NaN), least significant digit
+// first; a digit all keys share costs no pass.
+std::vector<std::pair<double, ElementPosition>> StableSortByKey(std::vector<std::pair<double, ElementPosition>> keyed) {
+  constexpr int kBits = 11, kPasses = (64 + kBits - 1) / kBits;
+  constexpr std::size_t kDigits = std::size_t{1} << kBits;
+  struct Item {
+    std::uint64_t key;
+    std::uint32_t at;
+  };
+  const std::size_t n = keyed.size();
+  std::vector<Item> items(n), other(n);
+  std::vector<std::uint32_t> counts(kPasses * kDigits, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    items[i] = Item{OrderedBits(keyed[i].first), static_cast<std::uint32_t>(i)};
+    for (int p = 0; p < kPasses; ++p) ++counts[p * kDigits + ((items[i].key >> (p * kBits)) & (kDigits - 1))];
+  }
+  for (int p = 0; p < kPasses; ++p) {
+    std::uint32_t* c = &counts[p * kDigits];
+    if (std::any_of(c, c + kDigits, [n](std::uint32_t k) { return k == n; })) continue;
+    std::uint32_t sum = 0;
+    for (std::size_t d = 0; d < kDigits; ++d) sum += std::exchange(c[d], sum);
+    for (const Item& item : items) other[c[(item.key >> (p * kBits)) & (kDigits - 1)]++] = item;
+    items.swap(other);
+  }
+  other = std::vector<Item>();  // released before the sorted pairs are made
+  std::vector<std::pair<double, ElementPosition>> sorted;
+  sorted.reserve(n);
+  for (const Item& item : items) sorted.push_back(keyed[item.at]);
+  return sorted;
+}
+
+}  // namespace
+
+void SortByGrownBoxArea(ElementList& list, std::vector<ElementPosition>* order) {
   std::vector<std::pair<double, ElementPosition>> keyed;
   keyed.reserve(list.size());
   ForEachElement(list, [&](ElementPosition it) { keyed.emplace_back(GrownBoxArea(**it), it); });
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A stable radix sort on the keys' bits puts them in the order a stable
+  // sort by < gives (the merge sort's branches on random keys cost more than
+  // the whole walk); a NaN has no place in that order, so then the sort by <
+  // decides as it always did. A short list is sorted by < at once: the
+  // radix sort's counts would cost more than the sort.
+  if (keyed.size() < 1024 || keyed.size() > UINT32_MAX ||
+      std::any_of(keyed.begin(), keyed.end(), [](const auto& k) { return std::isnan(k.first); })) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  } else {
+    keyed = StableSortByKey(std::move(keyed));
+  }
   // Relinking keeps every iterator valid, as the list's own sort does.
   for (const auto& [area, it] : keyed) list.splice(list.end(), list, it);
+  if (order) {
+    order->clear();
+    order->reserve(keyed.size());
+    for (const auto& [area, it] : keyed) order->push_back(it);
+  }
 }
 
 int MoveClosedElements(ElementList& group, ElementList& closed) {

@@ -52,17 +52,17 @@ struct ElementBoxAreaLessT {
 };
 inline constexpr ElementBoxAreaLessT ElementBoxAreaLess{};
 
-// The stable list sort by ElementBoxAreaLess, with each area computed once.
-void SortByGrownBoxArea(ElementList& list);
+// The stable list sort by ElementBoxAreaLess, with each area computed once;
+// order (when given) gets the positions in their new order.
+void SortByGrownBoxArea(ElementList& list, std::vector<ElementPosition>* order = nullptr);
 
 // Calls f(position) for every element of the list in list order, the element
 // a few places on fetched meanwhile: the elements lie wherever their pieces
 // were made. f may erase or move the element it is given.
 template <class F>
 void ForEachElement(ElementList& list, F f) {
-  std::vector<ElementPosition> all;
-  all.reserve(list.size());
-  for (auto it = list.begin(); it != list.end(); ++it) all.push_back(it);
+  std::vector<ElementPosition> all(list.size());
+  ForEachPositionFromBothEnds(list, [&all](std::size_t at, ElementPosition it) { all[at] = it; });
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (i + kAhead < all.size()) __builtin_prefetch(*all[i + kAhead]);

@@ -146,6 +146,24 @@ class ElementList {
 // Position of an element in its list: the element key of the engine's sets and maps.
 using ElementPosition = ElementList::iterator;
 
+// Calls f(place, position) for every position of the list, place being its
+// index in the list's order, taking the positions from both ends at once:
+// two chains of links followed side by side, where one walk would wait on
+// memory at every link of a list whose nodes lie out of order.
+template <class List, class F>
+void ForEachPositionFromBothEnds(List& list, F f) {
+  std::size_t front = 0, back = list.size();
+  if (back == 0) return;
+  auto ahead = list.begin(), behind = std::prev(list.end());
+  for (--back; front < back; ++front, --back) {
+    f(front, ahead);
+    f(back, behind);
+    ++ahead;
+    --behind;
+  }
+  if (front == back) f(front, ahead);
+}
+
 // ---- list operations of the clean-up stages (engine/element_list.cpp)
 
 // StatusFailed for an empty list; otherwise destroys every element whose

@@ -365,13 +365,22 @@ class BareRings {
     // The elements lie wherever their pieces were made: reading each record
     // as the list reaches it waits on memory at every step, so the records a
     // few places on are fetched ahead.
-    std::vector<const CTndElement*> elements;
-    elements.reserve(group.size() + made.size());
-    for (const ElementList* list : {&group, &made})
-      for (const CTndElement* e : *list) elements.push_back(e);
+    // The order of the points does not matter, so each list is read from
+    // both ends at once.
+    std::vector<const CTndElement*> elements(group.size() + made.size());
+    ForEachPositionFromBothEnds(group, [&](std::size_t at, ElementList::const_iterator it) { elements[at] = *it; });
+    ForEachPositionFromBothEnds(made, [&, from = group.size()](std::size_t at, ElementList::const_iterator it) {
+      elements[from + at] = *it;
+    });
+    // The whole record: a line's curve (its ends, what its middle is made of)
+    // lies in it beyond its first cache line.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      if (i + kAhead < elements.size()) __builtin_prefetch(elements[i + kAhead]);
+      if (i + kAhead < elements.size()) {
+        const char* ahead = reinterpret_cast<const char*>(elements[i + kAhead]);
+        for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(ahead + at);
+        __builtin_prefetch(ahead + sizeof(CTndElement) - 1);
+      }
       const CTndElement* e = elements[i];
       if (!e->m_Curve || e->m_Invalid) continue;
       const AcGePoint2d middle = e->m_Curve->evalPoint((e->m_Curve->startParam() + e->m_Curve->endParam()) / 2);

@@ -43,89 +43,106 @@ bool FiniteBox(const BgBox& b) {
   return std::isfinite(MinX(b)) && std::isfinite(MinY(b)) && std::isfinite(MaxX(b)) && std::isfinite(MaxY(b));
 }
 
-// For each shape entry, the values (indexes, in the values' order) whose box
-// and segment meet the shape's box: as a query of a tree holding the values
-// in that order, with its segment test (QuerySegments). The shapes are few
-// and small, so they are filed in a grid and each value looks up the cells
-// under its box.
-std::vector<std::vector<std::size_t>> ValuesMeetingShapes(const std::vector<ElementTreeValue>& values,
-                                                            const std::list<ShapeTree>& trees, std::size_t entryCount) {
-  std::vector<std::vector<std::size_t>> meeting(entryCount);
-  std::vector<ShapeValue> shapes;
-  for (const ShapeTree& t : trees) shapes.insert(shapes.end(), t.begin(), t.end());
-  if (shapes.empty() || values.empty()) return meeting;
-  auto meets = [&](const ElementTreeValue& v, const BgBox& box) {
-    return bg::intersects(v.box, box) && bg::intersects(v.segment, box);
-  };
-  BgBox extent = shapes.front().first;
-  for (const ShapeValue& s : shapes) bg::expand(extent, s.first);
-  const double w = MaxX(extent) - MinX(extent), h = MaxY(extent) - MinY(extent);
-  if (!std::all_of(shapes.begin(), shapes.end(), [](const ShapeValue& s) { return FiniteBox(s.first); }) ||
-      !std::isfinite(w) || !std::isfinite(h)) {
-    // Boxes that no grid can hold: every value is tested (in order) against every shape.
-    for (std::size_t k = 0; k < values.size(); ++k)
-      for (const ShapeValue& s : shapes)
-        if (meets(values[k], s.first)) meeting[s.second].push_back(k);
-    return meeting;
+// The shapes' boxes, for the values (in the values' order) whose box and
+// segment meet a shape's box: what a query of a tree holding the values in
+// that order, with its segment test (QuerySegments), gives each shape. The
+// shapes are few and small, so they are filed in a grid and each value looks
+// up the cells under its box; boxes that no grid can hold make every value
+// be tested against every shape.
+class ShapeGrid {
+ public:
+  explicit ShapeGrid(const std::list<ShapeTree>& trees) {
+    for (const ShapeTree& t : trees) m_Shapes.insert(m_Shapes.end(), t.begin(), t.end());
+    if (m_Shapes.empty()) return;
+    m_Extent = m_Shapes.front().first;
+    for (const ShapeValue& s : m_Shapes) bg::expand(m_Extent, s.first);
+    const double w = MaxX(m_Extent) - MinX(m_Extent), h = MaxY(m_Extent) - MinY(m_Extent);
+    if (!std::all_of(m_Shapes.begin(), m_Shapes.end(), [](const ShapeValue& s) { return FiniteBox(s.first); }) ||
+        !std::isfinite(w) || !std::isfinite(h))
+      return;
+    m_Gridded = true;
+    const double m = static_cast<double>(m_Shapes.size());
+    m_Cell = std::max(std::sqrt(w * h / m), std::max(w, h) / m);
+    if (!(m_Cell > 0.0) || !std::isfinite(m_Cell)) m_Cell = 1.0;
+    // Coarser cells while large shapes would be filed in too many.
+    for (;;) {
+      m_Scale = 1.0 / m_Cell;
+      m_Cols = static_cast<std::size_t>(std::min(w / m_Cell, 1e6)) + 1;
+      m_Rows = static_cast<std::size_t>(std::min(h / m_Cell, 1e6)) + 1;
+      std::size_t filed = 0;
+      for (const ShapeValue& s : m_Shapes) {
+        const Range r = RangeOf(s.first);
+        filed += (r.c1 - r.c0 + 1) * (r.r1 - r.r0 + 1);
+      }
+      if (filed <= 16 * m_Shapes.size() + 1024 || (m_Cols == 1 && m_Rows == 1)) break;
+      m_Cell *= 2.0;
+    }
+    m_Starts.assign(m_Cols * m_Rows + 1, 0);
+    for (const ShapeValue& s : m_Shapes) ForEachCell(RangeOf(s.first), [&](std::size_t c) { ++m_Starts[c + 1]; });
+    for (std::size_t c = 1; c < m_Starts.size(); ++c) m_Starts[c] += m_Starts[c - 1];
+    std::vector<std::size_t> fill(m_Starts.begin(), m_Starts.end() - 1);
+    m_Filed.resize(m_Starts.back());
+    for (std::uint32_t i = 0; i < m_Shapes.size(); ++i)
+      ForEachCell(RangeOf(m_Shapes[i].first), [&](std::size_t c) { m_Filed[fill[c]++] = i; });
+    m_Seen.assign(m_Shapes.size(), 0);
   }
-  const double m = static_cast<double>(shapes.size());
-  double cell = std::max(std::sqrt(w * h / m), std::max(w, h) / m);
-  if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
-  auto index = [](double v, double origin, double size, std::size_t count) -> std::size_t {
-    const double f = std::floor((v - origin) / size);
+
+  // Calls f with the entry of each shape that v meets, each once.
+  template <class F>
+  void ForEachMet(const ElementTreeValue& v, F f) {
+    auto meets = [&v](const BgBox& box) { return bg::intersects(v.box, box) && bg::intersects(v.segment, box); };
+    if (!m_Gridded) {
+      for (const ShapeValue& s : m_Shapes)
+        if (meets(s.first)) f(s.second);
+      return;
+    }
+    if (!bg::intersects(v.box, m_Extent)) return;
+    // A shape in several cells under the value is tested once.
+    ++m_Query;
+    ForEachCell(RangeOf(v.box), [&](std::size_t c) {
+      for (std::size_t at = m_Starts[c]; at < m_Starts[c + 1]; ++at) {
+        const std::uint32_t i = m_Filed[at];
+        if (m_Seen[i] == m_Query) continue;
+        m_Seen[i] = m_Query;
+        if (meets(m_Shapes[i].first)) f(m_Shapes[i].second);
+      }
+    });
+  }
+
+ private:
+  struct Range {
+    std::size_t c0, c1, r0, r1;
+  };
+  // Monotonic in the coordinate and clamped to the grid, so that a point of
+  // both a value's box and a shape's lies in a cell of both ranges (a product
+  // with the cell's inverse, and a positive number cut to its integer part:
+  // a quotient or a call of floor costs more than the rest of the test).
+  static std::size_t Cell(double v, double origin, double scale, std::size_t count) {
+    const double f = (v - origin) * scale;
     if (!(f > 0.0)) return 0;
     return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
-  };
-  std::size_t cols = 0, rows = 0;
-  auto range = [&](const BgBox& b, std::size_t& c0, std::size_t& c1, std::size_t& r0, std::size_t& r1) {
-    c0 = index(MinX(b), MinX(extent), cell, cols), c1 = index(MaxX(b), MinX(extent), cell, cols);
-    r0 = index(MinY(b), MinY(extent), cell, rows), r1 = index(MaxY(b), MinY(extent), cell, rows);
-  };
-  // Coarser cells while large shapes would be filed in too many.
-  for (;;) {
-    cols = static_cast<std::size_t>(std::min(w / cell, 1e6)) + 1;
-    rows = static_cast<std::size_t>(std::min(h / cell, 1e6)) + 1;
-    std::size_t filed = 0, c0, c1, r0, r1;
-    for (const ShapeValue& s : shapes) {
-      range(s.first, c0, c1, r0, r1);
-      filed += (c1 - c0 + 1) * (r1 - r0 + 1);
-    }
-    if (filed <= 16 * shapes.size() + 1024 || (cols == 1 && rows == 1)) break;
-    cell *= 2.0;
   }
-  std::vector<std::size_t> starts(cols * rows + 1, 0);
-  std::size_t c0, c1, r0, r1;
-  for (const ShapeValue& s : shapes) {
-    range(s.first, c0, c1, r0, r1);
-    for (std::size_t c = c0; c <= c1; ++c)
-      for (std::size_t r = r0; r <= r1; ++r) ++starts[c * rows + r + 1];
+  Range RangeOf(const BgBox& b) const {
+    const double s = m_Scale;
+    return Range{Cell(MinX(b), MinX(m_Extent), s, m_Cols), Cell(MaxX(b), MinX(m_Extent), s, m_Cols),
+                 Cell(MinY(b), MinY(m_Extent), s, m_Rows), Cell(MaxY(b), MinY(m_Extent), s, m_Rows)};
   }
-  for (std::size_t c = 1; c < starts.size(); ++c) starts[c] += starts[c - 1];
-  std::vector<std::size_t> fill(starts.begin(), starts.end() - 1);
-  std::vector<std::uint32_t> filed(starts.back());
-  for (std::uint32_t i = 0; i < shapes.size(); ++i) {
-    range(shapes[i].first, c0, c1, r0, r1);
-    for (std::size_t c = c0; c <= c1; ++c)
-      for (std::size_t r = r0; r <= r1; ++r) filed[fill[c * rows + r]++] = i;
+  template <class F>
+  void ForEachCell(const Range& r, F f) const {
+    for (std::size_t c = r.c0; c <= r.c1; ++c)
+      for (std::size_t row = r.r0; row <= r.r1; ++row) f(c * m_Rows + row);
   }
-  // The last value that looked at each shape, so that a shape in several
-  // cells under one value takes it once.
-  std::vector<std::size_t> seen(shapes.size(), values.size());
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    const ElementTreeValue& v = values[k];
-    if (!bg::intersects(v.box, extent)) continue;
-    range(v.box, c0, c1, r0, r1);
-    for (std::size_t c = c0; c <= c1; ++c)
-      for (std::size_t r = r0; r <= r1; ++r)
-        for (std::size_t at = starts[c * rows + r]; at < starts[c * rows + r + 1]; ++at) {
-          const std::uint32_t i = filed[at];
-          if (seen[i] == k) continue;
-          seen[i] = k;
-          if (meets(v, shapes[i].first)) meeting[shapes[i].second].push_back(k);
-        }
-  }
-  return meeting;
-}
+
+  std::vector<ShapeValue> m_Shapes;
+  BgBox m_Extent;
+  bool m_Gridded = false;
+  double m_Cell = 1.0, m_Scale = 1.0;
+  std::size_t m_Cols = 0, m_Rows = 0;
+  std::vector<std::size_t> m_Starts;   // cell -> first filed shape; one more at the end
+  std::vector<std::uint32_t> m_Filed;  // shape indexes, by cell
+  std::vector<std::uint64_t> m_Seen;   // the last value that looked at each shape
+  std::uint64_t m_Query = 0;
+};
 
 }  // namespace
 
@@ -181,12 +198,18 @@ void MovePointsAndCircles(ElementList& elements, ElementList& side) {
   if (elements.empty()) return;
   ElementList circles;
   try {
-    for (auto it = elements.begin(); it != elements.end();) {
-      const auto next = std::next(it);
-      const ElementType type = (*it)->m_Type;
-      if (type == PointType) side.splice(side.end(), elements, it);
-      else if (type == CircleType) circles.splice(circles.end(), elements, it);
-      it = next;
+    // The links are followed first (from both ends at once), and the records
+    // (lying all over memory) read after, those a few places on fetched ahead:
+    // reading each type before the next link is taken waits on memory twice
+    // at every step.
+    std::vector<std::pair<ElementPosition, const CTndElement*>> order(elements.size());
+    ForEachPositionFromBothEnds(elements, [&order](std::size_t at, ElementPosition it) { order[at] = {it, *it}; });
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead].second);
+      const ElementType type = order[i].second->m_Type;
+      if (type == PointType) side.splice(side.end(), elements, order[i].first);
+      else if (type == CircleType) circles.splice(circles.end(), elements, order[i].first);
       PollAbort();
     }
   } catch (const tnd_exception&) {
@@ -270,9 +293,22 @@ int BridgeShapeGaps(HullList& shapes, ElementList& elements, ElementList& bridge
       } else {
         // Each shape takes the values that meet its box in the classes' order
         // (the tree over them answered in its own order, and each cut inserts
-        // its crossings into the ring, so the order can move a vertex).
-        const std::vector<ElementTreeValue> values = ClassTreeValues(elements, elementEntries);
-        const std::vector<std::vector<std::size_t>> meeting = ValuesMeetingShapes(values, trees, entries.size());
+        // its crossings into the ring, so the order can move a vertex). Only
+        // the values that meet a shape are kept: the shapes lie in the gaps,
+        // and most of the elements lie far from all of them.
+        ShapeGrid grid(trees);
+        std::vector<std::vector<std::size_t>> meeting(entries.size());
+        std::size_t kept = 0;
+        const std::vector<ElementTreeValue> values =
+            ClassTreeValues(elements, elementEntries, [&](const ElementTreeValue& v) {
+              bool met = false;
+              grid.ForEachMet(v, [&](std::size_t shape) {
+                meeting[shape].push_back(kept);
+                met = true;
+              });
+              kept += met ? 1 : 0;
+              return met;
+            });
         for (const ShapeTree& shapeTree : trees)
           for (const ShapeValue& s : shapeTree)
             for (std::size_t k : meeting[s.second]) cut(*entries[s.second], values[k]);

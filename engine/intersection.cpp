@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "engine/approximation.h"
 #include "engine/cancellation.h"
@@ -335,15 +337,25 @@ void ReleasePayloads(GridPointArray& records) {
 
 namespace {
 
+// Takes every value, and gives every element (but points) its entry, as the
+// trees need.
+struct EveryValue {
+  bool operator()(const ElementTreeValue&) const { return true; }
+};
+
 // What a class holds before its tree is packed, for BuildTreeList and for
-// those that want only the order a packed tree would give.
-template <class OnClass>
-int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass) {
+// those that want only the order a packed tree would give. keep is asked
+// about each value (its entry not yet set) in the order gathered; an element
+// takes an entry only once it has a value kept, unless every value is.
+template <class OnClass, class Keep = EveryValue>
+int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass, Keep keep = Keep()) {
+  constexpr bool keepsAll = std::is_same_v<Keep, EveryValue>;
   if (list.empty()) {
     ReportGraphError(L"Error 35-76");
     return StatusFailed;
   }
-  if (list.size() >= 2) SortByGrownBoxArea(list);
+  std::vector<ElementPosition> sorted;
+  if (list.size() >= 2) SortByGrownBoxArea(list, &sorted);
 
   double limit = PlainBoxArea(*list.front()) * 1.2;
   std::vector<ElementTreeValue> gathered;
@@ -355,15 +367,32 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
     gathered.clear();
   };
   // In the sorted order the records are visited all over memory: those a few
-  // places on are fetched while one is read.
-  std::vector<ElementPosition> order;
+  // places on are fetched (the whole record: a line's ends and its box lie in
+  // different cache lines) while one is read. The sort gives the positions,
+  // so the list's nodes are read out of step, not one link after another.
+  struct Visit {
+    ElementPosition it;
+    CTndElement* element;
+  };
+  std::vector<Visit> order;
   order.reserve(list.size());
-  for (auto it = list.begin(); it != list.end(); ++it) order.push_back(it);
   constexpr std::size_t kAhead = 8;
+  if (sorted.empty()) {
+    for (auto it = list.begin(); it != list.end(); ++it) order.push_back(Visit{it, *it});
+  } else {
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (i + 2 * kAhead < sorted.size()) __builtin_prefetch(&*sorted[i + 2 * kAhead]);
+      order.push_back(Visit{sorted[i], *sorted[i]});
+    }
+  }
   for (std::size_t i = 0; i < order.size();) {
-    const ElementPosition it = order[i];
-    if (i + kAhead < order.size()) __builtin_prefetch(*order[i + kAhead]);
-    CTndElement& element = **it;
+    const ElementPosition it = order[i].it;
+    if (i + kAhead < order.size()) {
+      const char* ahead = reinterpret_cast<const char*>(order[i + kAhead].element);
+      for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(ahead + at);
+      __builtin_prefetch(ahead + sizeof(CTndElement) - 1);
+    }
+    CTndElement& element = *order[i].element;
     if (element.m_Type == PointType) {
       ++i;
       continue;
@@ -376,15 +405,31 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
       // unless the area is not a number, which falls into this class).
       if (!(area > limit)) continue;
     }
-    entries.push_back(ElementEntry{it, {}, element.IsClosed()});
+    bool entered = keepsAll;
+    if (keepsAll) entries.push_back(ElementEntry{it, {}, element.IsClosed()});
     segments.clear();
-    element.BuildEnclosingPolygon(segments, 6, 10);
+    AcGePoint2d start, end;
+    if (element.m_Type != LineType) {
+      element.BuildEnclosingPolygon(segments, 6, 10);
+    } else if (element.m_Curve && element.GetEndPoints(start, end) == StatusOk) {
+      // A line's polygon is its segment, as BuildEnclosingPolygon makes it,
+      // without the vector of its own that it takes for every element.
+      segments.emplace_back(start, end);
+      element.SetExtentsFromSegments(segments);
+    }
     for (const Segment& segment : segments) {
       // A segment with a non-finite end would spoil the boxes of the tree's
       // nodes (and could never be removed again); it meets nothing anyway.
       if (!FiniteSegment(segment)) continue;
-      gathered.push_back(MakeElementTreeValue(segment, &entries.back()));
       anyGathered = true;
+      ElementTreeValue value = MakeElementTreeValue(segment, nullptr);
+      if (!keep(value)) continue;
+      if (!entered) {
+        entries.push_back(ElementEntry{it, {}, element.IsClosed()});
+        entered = true;
+      }
+      value.entry = &entries.back();
+      gathered.push_back(value);
     }
     ++i;
   }
@@ -401,9 +446,12 @@ int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries
   });
 }
 
-std::vector<ElementTreeValue> ClassTreeValues(ElementList& list, ElementEntryTable& entries) {
+std::vector<ElementTreeValue> ClassTreeValues(ElementList& list, ElementEntryTable& entries,
+                                              const std::function<bool(const ElementTreeValue&)>& keep) {
   std::vector<ElementTreeValue> values;
-  GatherClasses(list, entries, [&](std::vector<ElementTreeValue>& v) { values.insert(values.end(), v.begin(), v.end()); });
+  GatherClasses(
+      list, entries, [&](std::vector<ElementTreeValue>& v) { values.insert(values.end(), v.begin(), v.end()); },
+      [&keep](const ElementTreeValue& v) { return keep(v); });
   return values;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <set>
 #include <utility>
@@ -70,8 +71,11 @@ struct ClosestPointResult {
 int BuildTreeList(ElementList& list, TreeList& trees, ElementEntryTable& entries);
 
 // As BuildTreeList, without making the trees: the values of every class, class
-// by class, in the order gathered. Empty for a list BuildTreeList fails.
-std::vector<ElementTreeValue> ClassTreeValues(ElementList& list, ElementEntryTable& entries);
+// by class, in the order gathered, as far as keep takes them. keep is asked
+// about each value in that order, before its entry is set; only an element
+// with a value kept gets an entry. Empty for a list BuildTreeList fails.
+std::vector<ElementTreeValue> ClassTreeValues(ElementList& list, ElementEntryTable& entries,
+                                              const std::function<bool(const ElementTreeValue&)>& keep);
 
 // The size-class trees (here and in gap bridging) answer a query through one
 // tree over all their values, from which each value leaves as its element or

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "cleanup_fixtures.h"
 #include "engine/cancellation.h"
 #include "engine/element_list.h"
@@ -76,6 +78,26 @@ TEST_F(ElementListOps, CancelledMoveDestroysWhatWasMoved) {
   EXPECT_THROW(MoveElementsOfType(source, LineType, destination), tnd_exception);
   EXPECT_TRUE(destination.empty());
   EXPECT_EQ(source.size(), 2u);  // the elements not reached stay where they were
+}
+
+// Read from both ends, every position comes once, with its place in the
+// list's order, for short lists of every parity (and none).
+TEST_F(ElementListOps, PositionsFromBothEndsComeOnceWithTheirPlaces) {
+  for (std::size_t n = 0; n <= 7; ++n) {
+    ElementList list;
+    std::vector<ElementPosition> expected;
+    for (std::size_t i = 0; i < n; ++i) expected.push_back(AddLine(list, P(0, i), P(1, i)));
+    std::vector<ElementPosition> got(n, list.end());
+    std::size_t calls = 0;
+    ForEachPositionFromBothEnds(list, [&](std::size_t at, ElementPosition it) {
+      ++calls;
+      ASSERT_LT(at, n);
+      EXPECT_EQ(got[at], list.end()) << "place " << at << " twice";
+      got[at] = it;
+    });
+    EXPECT_EQ(calls, n);
+    EXPECT_TRUE(got == expected) << n << " elements";
+  }
 }
 
 }  // namespace

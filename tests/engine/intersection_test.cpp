@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 
 #include <boost/geometry/algorithms/intersects.hpp>
 
 #include "cleanup_fixtures.h"
+#include "engine/duplicates.h"
 #include "engine/graph_report.h"
 #include "engine/grouping.h"
 #include "engine/intersection.h"
@@ -123,6 +126,77 @@ TEST_F(Intersection, SizeClassesGrowByTwentyPercent) {
 
   ElementList empty;
   EXPECT_EQ(BuildTreeList(empty, trees, entries), StatusFailed);
+}
+
+// The classes are gathered in the order of a stable sort by grown box area
+// (many equal sizes: ties keep their order), and a filter on the values
+// keeps exactly the values it takes, in that order, with entries for their
+// elements only.
+TEST_F(Intersection, ClassValuesFollowAStableAreaSortAndTheFilter) {
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> u(0, 50);
+  std::uniform_int_distribution<int> size(1, 4);
+  auto makeList = [&](unsigned seed) {
+    std::mt19937 r(seed);
+    ElementList list;
+    RandomShapes(list, r, 60, 50.0);
+    for (int i = 0; i < 1500; ++i) {
+      const AcGePoint2d a(u(r), u(r));
+      const double s = size(r);  // few sizes, so many equal areas
+      AddLine(list, a, a + AcGeVector2d(s, r() % 2 == 0 ? s : -s));
+    }
+    AddPoint(list, P(1, 1));
+    return list;
+  };
+  for (int round = 0; round < 4; ++round) {
+    const unsigned seed = rng();
+    ElementList all = makeList(seed), some = makeList(seed);
+    // The referee: a stable sort by the areas of the boxes as they were given.
+    std::vector<std::pair<double, std::size_t>> expected;
+    for (const CTndElement* e : all) expected.emplace_back(GrownBoxArea(*e), expected.size());
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::map<const CTndElement*, std::size_t> place;
+    for (const CTndElement* e : all) place.emplace(e, place.size());
+
+    ElementEntryTable allEntries, someEntries;
+    const std::vector<ElementTreeValue> full =
+        ClassTreeValues(all, allEntries, [](const ElementTreeValue&) { return true; });
+    const BgBox window(P(10, 10), P(30, 25));
+    std::size_t asked = 0;
+    const std::vector<ElementTreeValue> kept = ClassTreeValues(some, someEntries, [&](const ElementTreeValue& v) {
+      ++asked;
+      EXPECT_EQ(v.entry, nullptr);
+      return boost::geometry::intersects(v.box, window);
+    });
+
+    std::vector<std::size_t> order;
+    for (const CTndElement* e : all) order.push_back(place.at(e));
+    std::vector<std::size_t> referee;
+    for (const auto& [area, at] : expected) referee.push_back(at);
+    EXPECT_EQ(order, referee) << "round " << round;
+
+    // The same values, those that meet the window, in the same order; the two
+    // lists hold equal elements at equal places.
+    auto placeIn = [](const ElementList& list, const CTndElement* e) {
+      return static_cast<std::size_t>(std::distance(list.begin(), std::find(list.begin(), list.end(), e)));
+    };
+    std::vector<std::array<double, 5>> wanted, got;
+    std::set<const ElementEntry*> keptEntries;
+    for (const ElementTreeValue& v : full)
+      if (boost::geometry::intersects(v.box, window))
+        wanted.push_back({v.segment.first.x, v.segment.first.y, v.segment.second.x, v.segment.second.y,
+                          static_cast<double>(placeIn(all, *v.entry->m_Element))});
+    for (const ElementTreeValue& v : kept) {
+      got.push_back({v.segment.first.x, v.segment.first.y, v.segment.second.x, v.segment.second.y,
+                     static_cast<double>(placeIn(some, *v.entry->m_Element))});
+      keptEntries.insert(v.entry);
+    }
+    EXPECT_EQ(got, wanted) << "round " << round;
+    EXPECT_EQ(asked, full.size());
+    EXPECT_EQ(keptEntries.size(), someEntries.size());
+    EXPECT_GT(kept.size(), 10u);
+    EXPECT_LT(kept.size(), full.size() / 2);
+  }
 }
 
 // A coded box raised again and again within one run is shown once.
