@@ -421,6 +421,9 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
       }
       return StatusOk;
     }
+    // The loop made of the walk reads every element of it: the list node
+    // that leads to this one is asked for now, while the walk goes on.
+    __builtin_prefetch(&*next.m_Element);
     current = next;
     step += 1.0f;
     PollAbort();
