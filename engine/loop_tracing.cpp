@@ -402,6 +402,8 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
     return StatusFailed;
   }
 
+  __builtin_prefetch(&*arrival.m_Element);
+  __builtin_prefetch(&*departure.m_Element);
   CTndBoundaryNode current = departure;
   float step = 2.0f;
   for (;;) {
@@ -421,9 +423,14 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
       }
       return StatusOk;
     }
-    // The loop made of the walk reads every element of it: the list node
-    // that leads to this one is asked for now, while the walk goes on.
+    // The loop made of the walk reads every element of it, which lie
+    // wherever their pieces were made: while the walk goes on, the list node
+    // of this edge is asked for, and the record of the last one, whose list
+    // node was asked for a step ago (the part with the type and a line's curve).
     __builtin_prefetch(&*next.m_Element);
+    const char* record = reinterpret_cast<const char*>(*current.m_Element);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
     current = next;
     step += 1.0f;
     PollAbort();
