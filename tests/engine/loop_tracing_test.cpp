@@ -158,6 +158,7 @@ TEST_F(LoopTracingTest, NextEdgeAtAHubIsTheNearestTurnFromTheWayBack) {
     NodeMap map = BuildNodeGraph(w.d.elements);
     const NodeIterator hub = w.Hub(map);
     ASSERT_NE(hub, map.end()) << c.name;
+    const std::int32_t hubId = hub->first;
     const std::vector<long double> dir = w.Directions();
     std::vector<std::size_t> present(c.angles.size());
     for (std::size_t i = 0; i < present.size(); ++i) present[i] = i;
@@ -185,9 +186,10 @@ TEST_F(LoopTracingTest, NextEdgeAtAHubIsTheNearestTurnFromTheWayBack) {
       }
       // A spoke leaves; its rim node keeps its two ring edges.
       const std::size_t gone = present[drop() % present.size()];
-      RemoveEdge(map, w.Entry(gone).m_Link, w.Entry(gone));
+      const CTndBoundaryNode leaving = w.Entry(gone);
+      RemoveEdge(map, leaving.m_Link, leaving);
       present.erase(std::find(present.begin(), present.end(), gone));
-      if (map.find(hub->first) == map.end()) break;
+      if (map.find(hubId) == map.end()) break;  // its last spokes were pruned
     }
   }
   EXPECT_TRUE(Boxes().empty());
