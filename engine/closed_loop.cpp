@@ -99,8 +99,26 @@ int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool&
 
 namespace {
 
+// An end of the edge's element as EdgeEndPoint gives it. Lines and arcs keep
+// their end points, evaluated at the bounds when the curve last changed, so
+// they are read rather than evaluated again through the curve.
+template <class Entry>
+AcGePoint3d EndOf(const Entry& entry, std::int16_t selector) {
+  const CTndElement& element = entry.Element();
+  const AcGeCurve2d* curve = element.GetCurve();
+  if (curve && element.GetType() != PointType && (selector == 0 || selector == 1) &&
+      (curve->kind() == AcGe::kLineSeg2d || curve->kind() == AcGe::kCircArc2d)) {
+    const AcGePoint2d& p = selector == 0 ? curve->startPoint() : curve->endPoint();
+    return AcGePoint3d(p.x, p.y, 0.0);
+  }
+  return EdgeEndPoint(entry, selector);
+}
+
+// The walk's points, in walk order. lineDirections, when given, gets for
+// every line entry what EdgeEndDirection gives at its departure (from there
+// to its arrival), from the same end points.
 template <class Chain, class Points>
-int WalkPoints(const Chain& chain, Points& points) {
+int WalkPoints(const Chain& chain, Points& points, AcGeVector3d* lineDirections = nullptr) {
   if (chain.size() < 2) {
     if (chain.size() == 1) {
       const CTndElement& element = chain.front().entry.Element();
@@ -119,12 +137,14 @@ int WalkPoints(const Chain& chain, Points& points) {
   for (std::size_t i = 0; i < chain.size(); ++i) {
     const auto& entry = chain[i].entry;
     const CTndElement& element = entry.Element();
-    const AcGePoint3d departure = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - entry.m_End));
-    // Only curves need the other end (lines, the most of a walk, do not).
-    auto arrival = [&entry] { return EdgeEndPoint(entry, entry.m_End); };
+    const AcGePoint3d departure = EndOf(entry, static_cast<std::int16_t>(1 - entry.m_End));
+    // Only curves need the other end (lines, the most of a walk, only for
+    // their directions).
+    auto arrival = [&entry] { return EndOf(entry, entry.m_End); };
     switch (element.GetType()) {
       case LineType:
         Append(points, departure);
+        if (lineDirections) lineDirections[i] = arrival() - departure;
         break;
       case ArcType: {
         // Arcs merged away after this one (or, for the last entry, before the
@@ -136,7 +156,7 @@ int WalkPoints(const Chain& chain, Points& points) {
           break;
         }
         const auto& following = chain[last ? 0 : i + 1].entry;
-        const AcGePoint3d end = EdgeEndPoint(following, static_cast<std::int16_t>(1 - following.m_End));
+        const AcGePoint3d end = EndOf(following, static_cast<std::int16_t>(1 - following.m_End));
         const CTndElement run(std::vector<AcGePoint3d>{departure, arrival(), end});
         AppendArcPoints(run, departure, points);
         break;
@@ -173,8 +193,10 @@ int LoopToPoints(const EdgeChain& chain, IndexedPointMap& points) { return WalkP
 
 namespace {
 
+// lineDirections: null, or for every line entry its EdgeEndDirection at its
+// departure, as WalkPoints gives them.
 template <class Chain>
-void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged) {
+void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged, const AcGeVector3d* lineDirections = nullptr) {
   if (chain.size() < 2) return;
   const AcGeTol tol(m_MergeFuzz, m_MergeFuzz);
   // Entries merged away are flagged and erased at the end, so that a long run
@@ -194,7 +216,8 @@ void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged) {
     Heading& h = headings[i];
     if (!h.known) {
       const auto& e = chain[i].entry;
-      const AcGeVector3d d = EdgeEndDirection(e, static_cast<std::int16_t>(1 - e.m_End));
+      const AcGeVector3d d =
+          lineDirections ? lineDirections[i] : EdgeEndDirection(e, static_cast<std::int16_t>(1 - e.m_End));
       h.zero = d.isZeroLength(tol);
       h.unit = d.normal(tol);
       h.known = true;
@@ -207,6 +230,9 @@ void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged) {
     return i;
   };
   auto wrap = [&after, n](std::size_t i) { return i == n ? after(static_cast<std::size_t>(-1)) : i; };
+  // The entries merged away, in the order they go to merged: the list then
+  // grows once per loop rather than doubling merge by merge.
+  boost::container::small_vector<std::uint32_t, 16> taken;
   std::size_t a = 0;
   std::size_t b = 1;
   while (a != n) {
@@ -225,7 +251,7 @@ void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged) {
       merge = ca && cb && ca->center().distanceTo(cb->center()) < m_ElementalFuzz;
     }
     if (merge) {
-      merged.push_back(eb.m_Element);
+      taken.push_back(static_cast<std::uint32_t>(b));
       gone[b] = 1;
       b = wrap(after(b));
       if (b == a) break;
@@ -235,7 +261,10 @@ void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged) {
     }
     PollAbort();
   }
-  if (std::find(gone.begin(), gone.end(), 1) != gone.end()) chain.EraseMarked(gone);
+  if (taken.empty()) return;
+  merged.reserve(merged.size() + taken.size());
+  for (const std::uint32_t k : taken) merged.push_back(chain[k].entry.m_Element);
+  chain.EraseMarked(gone);
 }
 
 }  // namespace
@@ -292,7 +321,18 @@ void CTndClosedLoop::FinishChainLoop() {
   // that a loop costs no growing array of its own; the ring gets its exact size.
   thread_local std::vector<AcGePoint2d> points;
   points.clear();
-  WalkPoints(m_Chain, points);
+  // The elements lie wherever the pieces were made: all of the walk's are
+  // asked for before the first is read (the part of the record that holds
+  // the type and a line's curve).
+  for (const LoopStep& step : m_Chain) {
+    const char* record = reinterpret_cast<const char*>(*step.entry.m_Element);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+  }
+  // The directions of the lines for the merging come from the points' ends.
+  const bool optimize = OptimizeBoundaryOn();
+  boost::container::small_vector<AcGeVector3d, 16> directions(optimize ? m_Chain.size() : 0);
+  WalkPoints(m_Chain, points, optimize ? directions.data() : nullptr);
   // The walk runs clockwise, so the ring, against the walk, runs
   // counter-clockwise (CopyOrderedPoints against the key order).
   LoopRing& ring = m_Polygon.outer();
@@ -303,7 +343,7 @@ void CTndClosedLoop::FinishChainLoop() {
   }
   constexpr std::size_t kKeptPoints = 1 << 16;  // a huge walk does not pin its buffer
   if (points.capacity() > kKeptPoints) std::vector<AcGePoint2d>().swap(points);
-  if (OptimizeBoundaryOn()) OptimizeLoopEdges(m_Chain, m_MergedElements);
+  if (optimize) MergeLoopEdges(m_Chain, m_MergedElements, directions.data());
   m_Area = bg::area(m_Polygon);
   if (!m_Polygon.outer().empty()) m_Box = bg::return_envelope<BgBox>(m_Polygon.outer());
   m_InnerPoint = RingInnerPoint(m_Polygon.outer(), m_Box);

@@ -123,6 +123,144 @@ RankedEntries RankEntries(const NodeSet& set, const AcGeVector3d& reference, dou
   return ranked;
 }
 
+// ---- ranks kept in the entries
+//
+// Ranking a node at every visit costs an arc tangent per entry, and a walk
+// around every face visits each node once per face at it. When the leaves of
+// a node are far enough apart, their counter-clockwise order is worked out
+// once and kept in the entries (m_Rank 1, 2, ...): the ranking from the way
+// back is then that order started at the way back, which gives the same
+// answer as RankEntries. Rounding moves an angle by some 1e-15, so leaves
+// kRankGap apart keep their order from every reference, none lies within the
+// tangent tie of another, and no group or pivot rule comes into play. Nodes
+// with closer leaves are marked kRankNone and ranked at every visit. Edges
+// only leave a node while the walks run, which keeps the order of the rest
+// and widens the gaps; an entry that joins a ranked node has no rank and
+// makes the node be ranked again.
+constexpr std::uint16_t kRankUnknown = 0;
+constexpr std::uint16_t kRankNone = 0xFFFF;
+constexpr double kRankGap = 1e-7;
+
+// A stand-in for the direction's angle, in [0, 4) counter-clockwise from +x
+// (1 up, 2 left, 3 down), without an arc tangent. It grows with the angle at
+// between half and the full rate, so a gap of g between two of them is a
+// gap of at least g between the angles.
+double PseudoAngle(const AcGeVector3d& t) {
+  const double r = t.x / (std::fabs(t.x) + std::fabs(t.y));
+  return t.y >= 0.0 ? 1.0 - r : 3.0 + r;
+}
+
+// The leaves fit the bounds above: unit tangents in the plane.
+bool Rankable(const AcGeVector3d& t) {
+  const double length2 = t.x * t.x + t.y * t.y;
+  return InPlane(t) && length2 > 0.25 && length2 < 4.0;
+}
+
+void RankNode(const NodeSet& set) {
+  struct Leaf {
+    double angle;
+    const CTndBoundaryNode* entry;
+  };
+  boost::container::small_vector<Leaf, 8> leaves;
+  leaves.reserve(set.size());
+  bool apart = set.size() < kRankNone;
+  for (const CTndBoundaryNode& b : set) {
+    const AcGeVector3d t = b.Leave().tangent;
+    if (!Rankable(t)) apart = false;
+    leaves.push_back(Leaf{apart ? PseudoAngle(t) : 0.0, &b});
+  }
+  if (apart) {
+    InsertionSort(leaves.begin(), leaves.end(), [](const Leaf& x, const Leaf& y) { return x.angle < y.angle; });
+    for (std::size_t i = 0; apart && i + 1 < leaves.size(); ++i)
+      apart = leaves[i + 1].angle - leaves[i].angle > kRankGap;
+    apart = apart && (leaves.empty() || leaves.front().angle + 4.0 - leaves.back().angle > kRankGap);
+  }
+  std::uint16_t rank = 0;
+  for (const Leaf& leaf : leaves) leaf.entry->m_Rank = apart ? ++rank : kRankNone;
+}
+
+// The node's entries hold their ranks, worked out now when they were not.
+bool RanksHeld(const NodeSet& set) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool held = true, none = true;
+    for (const CTndBoundaryNode& b : set) {
+      held = held && b.m_Rank != kRankUnknown && b.m_Rank != kRankNone;
+      none = none && b.m_Rank == kRankNone;
+    }
+    if (held) return true;
+    if (none) return false;
+    RankNode(set);
+  }
+  return false;
+}
+
+// The entry after own in the ranking from own's way back (first direction:
+// the last of it), from the kept ranks; null when the node is ranked at every
+// visit.
+const CTndBoundaryNode* RankedNext(const NodeSet& set, const CTndBoundaryNode& own, int direction) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::uint16_t r0 = own.m_Rank;
+    if (r0 == kRankNone) return nullptr;
+    bool stale = r0 == kRankUnknown;
+    // Face walks take the next rank up, wrapping to the lowest; outer walks
+    // the next one down, wrapping to the highest.
+    const CTndBoundaryNode* closest = nullptr;
+    const CTndBoundaryNode* wrap = nullptr;
+    for (const CTndBoundaryNode& b : set) {
+      if (stale) break;
+      if (&b == &own) continue;
+      const std::uint16_t r = b.m_Rank;
+      if (r == kRankUnknown || r == kRankNone || r == r0) {
+        stale = true;
+        break;
+      }
+      if (direction == OuterDirection) {
+        if (r < r0 && (!closest || r > closest->m_Rank)) closest = &b;
+        if (!wrap || r > wrap->m_Rank) wrap = &b;
+      } else {
+        if (r > r0 && (!closest || r < closest->m_Rank)) closest = &b;
+        if (!wrap || r < wrap->m_Rank) wrap = &b;
+      }
+    }
+    if (!stale) return closest ? closest : wrap ? wrap : &own;
+    RankNode(set);
+  }
+  return nullptr;
+}
+
+// RankEntries from due west (the start's reference, pivot 0) from the kept
+// ranks: its first, last and last but one entry. False when the node is
+// ranked at every visit or a leaf lies within kRankGap of due west, where the
+// tie rules could apply.
+struct WestRanking {
+  const CTndBoundaryNode* first = nullptr;
+  const CTndBoundaryNode* last = nullptr;
+  const CTndBoundaryNode* beforeLast = nullptr;
+};
+bool RankedFromWest(const NodeSet& set, WestRanking& out) {
+  if (set.size() < 2 || !RanksHeld(set)) return false;
+  double firstKey = 0.0, lastKey = 0.0, beforeLastKey = 0.0;
+  for (const CTndBoundaryNode& b : set) {
+    const double p = PseudoAngle(b.Leave().tangent);
+    if (!(std::fabs(p - 2.0) > kRankGap)) return false;
+    const double key = p > 2.0 ? p - 2.0 : p + 2.0;  // counter-clockwise from west
+    if (!out.first || key < firstKey) {
+      out.first = &b;
+      firstKey = key;
+    }
+    if (!out.last || key > lastKey) {
+      out.beforeLast = out.last;
+      beforeLastKey = lastKey;
+      out.last = &b;
+      lastKey = key;
+    } else if (!out.beforeLast || key > beforeLastKey) {
+      out.beforeLast = &b;
+      beforeLastKey = key;
+    }
+  }
+  return true;
+}
+
 bool Reverse(const NodeMap& map, const CTndBoundaryNode& entry, CTndBoundaryNode& reverse) {
   const auto node = map.find(entry.m_NodeId);
   if (node == map.end()) {
@@ -167,10 +305,13 @@ int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival
     ReportGraphError(L"Internal Error #119-1");
     return StatusFailed;
   }
-  const CTndBoundaryNode& any = *n->second.begin();
-  const double nodeX = EdgeEndPoint(any, static_cast<std::int16_t>(1 - any.m_End)).x;
-
-  if (const CTndLeftBulge* bulge = LeftBulge(map, nodeX)) {
+  // The node's x only matters when there are bulges to compare it with.
+  const CTndLeftBulge* bulge = nullptr;
+  if (map.m_FirstBulge < map.m_Bulges.size()) {
+    const CTndBoundaryNode& any = *n->second.begin();
+    bulge = LeftBulge(map, EdgeEndPoint(any, static_cast<std::int16_t>(1 - any.m_End)).x);
+  }
+  if (bulge) {
     // Nothing lies west of the bulge's leftmost point: walking the edge
     // upwards through it has the outside on its left.
     const auto tail = map.find(bulge->forwardIsNorth ? bulge->startNode : bulge->endNode);
@@ -196,10 +337,14 @@ int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival
   }
 
   // Start angles from due west: down pi/2, right pi, up 3 pi/2.
-  const RankedEntries ranked = RankEntries(n->second, AcGeVector3d(-1.0, 0.0, 0.0), 0.0);
-  if (ranked.size() < 2) return StatusFailed;
-  const CTndBoundaryNode& out = *ranked.back().entry;
-  const CTndBoundaryNode& closer = direction == OuterDirection ? *ranked.front().entry : *ranked[ranked.size() - 2].entry;
+  WestRanking west;
+  if (!RankedFromWest(n->second, west)) {
+    const RankedEntries ranked = RankEntries(n->second, AcGeVector3d(-1.0, 0.0, 0.0), 0.0);
+    if (ranked.size() < 2) return StatusFailed;
+    west = WestRanking{ranked.front().entry, ranked.back().entry, ranked[ranked.size() - 2].entry};
+  }
+  const CTndBoundaryNode& out = *west.last;
+  const CTndBoundaryNode& closer = direction == OuterDirection ? *west.first : *west.beforeLast;
   CTndBoundaryNode back;
   if (!Reverse(map, closer, back)) return StatusFailed;
   arrival = back;
@@ -220,6 +365,12 @@ int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int dire
   // The way back leaves this node as current arrives at it: the stored leave
   // of current's own entry here.
   const auto own = v->second.find(current);
+  if (own != v->second.end()) {
+    if (const CTndBoundaryNode* pick = RankedNext(v->second, *own, direction)) {
+      next = *pick;
+      return StatusOk;
+    }
+  }
   const CTndEdgeLeave back = own != v->second.end() ? own->Leave() : EdgeEndLeave(current, current.m_End);
   const RankedEntries ranked = RankEntries(v->second, back.tangent, back.curvature);
   auto isWayBack = [&](const Ranked& r) { return r.entry->ElementId() == current.ElementId(); };
@@ -251,6 +402,8 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
     return StatusFailed;
   }
 
+  __builtin_prefetch(&*arrival.m_Element);
+  __builtin_prefetch(&*departure.m_Element);
   CTndBoundaryNode current = departure;
   float step = 2.0f;
   for (;;) {
@@ -270,6 +423,14 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
       }
       return StatusOk;
     }
+    // The loop made of the walk reads every element of it, which lie
+    // wherever their pieces were made: while the walk goes on, the list node
+    // of this edge is asked for, and the record of the last one, whose list
+    // node was asked for a step ago (the part with the type and a line's curve).
+    __builtin_prefetch(&*next.m_Element);
+    const char* record = reinterpret_cast<const char*>(*current.m_Element);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
     current = next;
     step += 1.0f;
     PollAbort();

@@ -104,6 +104,11 @@ class CTndBoundaryNode {
   std::int32_t m_NodeId = -1;   // the node it arrives at
   std::int32_t m_ElementId = 0; // (*m_Element)->m_Id
   std::int16_t m_End = 0;       // the element's end at the arrival node
+  // The entry's place in the counter-clockwise order of its node's leaves, as
+  // the walks work it out once per node (0 until then, 0xFFFF for a node whose
+  // leaves lie too close to keep an order; see loop_tracing.cpp). It lies in
+  // what was padding, and only the walks read it.
+  mutable std::uint16_t m_Rank = 0;
 
  private:
   // The tangent of a leave has no z (edges lie in the plane).

@@ -6,6 +6,7 @@
 #include <boost/geometry/algorithms/within.hpp>
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "engine/loop_entities.h"
 #include "engine/loop_tracing.h"
@@ -132,6 +133,63 @@ TEST_F(ClosedLoopTest, OptimisationCollapsesStraightRunsButKeepsTheRing) {
   VertexList outline;
   LoopToVertices(loop.m_Chain, outline);
   EXPECT_EQ(outline.size(), 4u);
+}
+
+TEST_F(ClosedLoopTest, LoopOfSplitSidesMergesThemAsTheChainPassDoes) {
+  // Convex polygons whose sides are cut into collinear pieces at random: the
+  // loop keeps one entry per side, merges the rest in the order that merging
+  // the walk on its own gives, and its ring is the walk's departure points
+  // (as the graph's end points give them) in reverse.
+  GlobalSettings->m_optimize_boundary = 1;
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int k = 0; k < 25; ++k) {
+    const int sides = 3 + k % 5;
+    std::vector<AcGePoint2d> corners;
+    for (int i = 0; i < sides; ++i) {
+      const double a = 2 * kPi * (i + 0.2 + 0.6 * unit(rng)) / sides;
+      corners.emplace_back(10 * std::cos(a), 10 * std::sin(a));
+    }
+    Drawing d;
+    std::size_t pieces = 0;
+    for (int i = 0; i < sides; ++i) {
+      const AcGePoint2d& p = corners[i];
+      const AcGePoint2d& q = corners[(i + 1) % sides];
+      std::vector<double> cuts{0.0, 1.0};
+      for (int c = static_cast<int>(unit(rng) * 3); c > 0; --c) cuts.push_back(0.1 + 0.8 * unit(rng));
+      std::sort(cuts.begin(), cuts.end());
+      for (std::size_t c = 0; c + 1 < cuts.size(); ++c, ++pieces) {
+        const AcGePoint2d a = p + (q - p) * cuts[c], b = p + (q - p) * cuts[c + 1];
+        d.Line(a.x, a.y, b.x, b.y);
+      }
+    }
+    NodeMap map = BuildNodeGraph(d.elements);
+    EdgeChain walk = TraceFace(map);
+    ASSERT_EQ(walk.size(), pieces);
+    std::vector<AcGePoint2d> departures;
+    for (const ChainEntry& e : walk) {
+      const AcGePoint3d p = EdgeEndPoint(e.entry, static_cast<std::int16_t>(1 - e.entry.m_End));
+      departures.emplace_back(p.x, p.y);
+    }
+    EdgeChain alone = walk;
+    std::vector<ElementRef> mergedAlone;
+    OptimizeLoopEdges(alone, mergedAlone);
+
+    const CTndClosedLoop loop(walk);
+    EXPECT_EQ(loop.m_Chain.size(), static_cast<std::size_t>(sides)) << k;
+    EXPECT_EQ(loop.m_MergedElements, mergedAlone) << k;
+    ASSERT_EQ(loop.m_Chain.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      EXPECT_EQ(loop.m_Chain[i].entry.m_Element, alone[i].entry.m_Element);
+      EXPECT_EQ(loop.m_Chain[i].step, alone[i].step);
+    }
+    const LoopRing& ring = loop.OuterRing();
+    ASSERT_EQ(ring.size(), departures.size() + 1);
+    for (std::size_t i = 0; i < departures.size(); ++i) {
+      EXPECT_EQ(ring[i].x, departures[departures.size() - 1 - i].x);
+      EXPECT_EQ(ring[i].y, departures[departures.size() - 1 - i].y);
+    }
+  }
 }
 
 TEST_F(ClosedLoopTest, ArcsOfOneCircleMergeAcrossTheEndOfTheChain) {

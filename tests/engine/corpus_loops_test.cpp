@@ -13,6 +13,9 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/islands.h"
 #include "engine/loop_passes.h"
@@ -109,6 +112,46 @@ TEST_P(CorpusLoopsTest, FacesTileTheirUnion) {
   EXPECT_NEAR(net, united, 1e-6 * united) << faces.size() << " faces";
   EXPECT_TRUE(Boxes().empty());
   RecordProperty("faces", static_cast<int>(faces.size()));
+}
+
+// Each loop as its walk (elements, ends, steps) and its ring, for comparing
+// two runs exactly.
+struct LoopPrint {
+  std::vector<std::tuple<std::int32_t, std::int16_t, float>> steps;
+  std::vector<std::pair<double, double>> ring;
+  bool operator==(const LoopPrint&) const = default;
+};
+std::vector<LoopPrint> Prints(const LoopList& loops) {
+  std::vector<LoopPrint> out;
+  for (const CTndClosedLoop& l : loops) {
+    LoopPrint p;
+    for (const LoopStep& s : l.m_Chain) p.steps.emplace_back(s.entry.ElementId(), s.entry.m_End, s.step);
+    for (const AcGePoint2d& q : l.OuterRing()) p.ring.emplace_back(q.x, q.y);
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+TEST_P(CorpusLoopsTest, KeptRanksWalkAsRankingAtEveryVisitDoes) {
+  // The same passes over the same graph, once as they run and once with every
+  // node marked to be ranked afresh at each visit: the loops must be the same
+  // to the bit.
+  const std::string path = std::string(ORVELLE_CORPUS) + "/" + GetParam();
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not here";
+  Drawing d;
+  ASSERT_TRUE(LoadLinesAndArcs(path, d));
+  const ElementList elements = Noded(d);
+  for (auto* pass : {&TraceFaceLoops, &TraceOuterLoops}) {
+    NodeMap kept = BuildNodeGraph(elements);
+    NodeMap afresh = CopyNodeMap(kept);
+    for (const auto& node : afresh)
+      for (const CTndBoundaryNode& b : node.second) b.m_Rank = 0xFFFF;
+    LoopList a, b;
+    pass(kept, a);
+    pass(afresh, b);
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(Prints(a) == Prints(b)) << a.size() << " and " << b.size() << " loops";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, CorpusLoopsTest,
