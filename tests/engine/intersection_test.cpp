@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <array>
+#include <cmath>
+#include <random>
 #include <set>
 
 #include <boost/geometry/algorithms/intersects.hpp>
@@ -336,6 +338,43 @@ TEST_F(Intersection, CurvesNearCrossingsAreFoundAsTreeByTree) {
     EXPECT_EQ(results[0], results[1]) << "round " << round;
     EXPECT_GT(results[0].size(), 150u);
   }
+}
+
+// The quick segment-box test agrees with boost::geometry::intersects: boxes
+// from a point's size to the field's, segments through, along, near and far
+// from them, ends on the boundary, points, large coordinates.
+TEST(SegmentBoxTest, AgreesWithBoostGeometry) {
+  std::mt19937_64 rng(4242);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  int met = 0, missed = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double scale = std::pow(10.0, static_cast<double>(static_cast<int>(rng() % 9)) - 2.0);  // 1e-2 .. 1e6
+    const double size = scale * std::pow(10.0, -static_cast<double>(rng() % 8));
+    const AcGePoint2d c(scale * u(rng), scale * u(rng));
+    const double hx = size * (0.5 + 0.5 * u(rng)), hy = i % 7 == 0 ? 0.0 : size * (0.5 + 0.5 * u(rng));
+    const BgBox box(AcGePoint2d(c.x - hx, c.y - hy), AcGePoint2d(c.x + hx, c.y + hy));
+    AcGePoint2d a(c.x + 3 * size * u(rng), c.y + 3 * size * u(rng));
+    AcGePoint2d b(c.x + scale * u(rng), c.y + scale * u(rng));
+    switch (i % 6) {
+      case 0: a = AcGePoint2d(i % 12 == 0 ? MinX(box) : MaxX(box), c.y + hy * u(rng)); break;  // on the boundary
+      case 1: b = AcGePoint2d(2 * c.x - a.x, 2 * c.y - a.y); break;                             // through the centre
+      case 2: b = a; break;                                                                    // a point
+      case 3: {  // past a corner, just clear of it or just touching
+        const AcGePoint2d corner(MaxX(box), MaxY(box));
+        const AcGeVector2d along(1.0, -1.0 - 1e-9 * u(rng));
+        a = corner + along * size;
+        b = corner - along * size;
+        break;
+      }
+      default: break;
+    }
+    const Segment s(a, b);
+    const bool expected = boost::geometry::intersects(s, box);
+    ASSERT_EQ(SegmentMeetsBox(s, box), expected) << i;
+    (expected ? met : missed)++;
+  }
+  EXPECT_GT(met, 20000);
+  EXPECT_GT(missed, 20000);
 }
 
 }  // namespace
