@@ -156,19 +156,27 @@ class SegmentGrid {
   template <class Skip, class F>
   void ForEachHit(const BgBox& box, Skip skip, F f) const {
     if (!m_Ready) return;
-    auto offer = [&](const Item& item) {
-      if (skip(item)) return;
-      BgBox itemBox;
-      bg::envelope(item.segment, itemBox);
-      if (bg::intersects(itemBox, box) && SegmentMeetsBox(item.segment, box)) f(item);
-    };
     if (!FiniteBox(box)) {
-      for (const Item& item : m_All) offer(item);
+      for (const Item& item : m_All) Offer(item, box, skip, f);
       return;
     }
-    ForEachCell(RangeOf(box), [&](std::size_t c) {
-      for (std::size_t k = m_Starts[c]; k < m_Starts[c + 1]; ++k) offer(m_Items[k]);
-    });
+    ForEachCell(RangeOf(box), [&](std::size_t c) { OfferCell(c, box, skip, f); });
+  }
+  // As ForEachHit, leaving out values that lie farther than reach from the
+  // segment (they are filed in none of the cells that points within reach of
+  // it fall in). Where the scale of the coordinates leaves the rounding of
+  // the cells' bounds near reach, every hit is given.
+  template <class Skip, class F>
+  void ForEachHitNear(const Segment& segment, double reach, const BgBox& box, Skip skip, F f) const {
+    if (!m_Ready) return;
+    const AcGePoint2d &a = segment.first, &b = segment.second;
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(m_Origin.x), std::fabs(m_Origin.y)});
+    if (!FiniteBox(box) || !(reach > 1e-9 * scale) || !std::isfinite(reach) || !std::isfinite(scale)) {
+      ForEachHit(box, skip, f);
+      return;
+    }
+    ForEachCellNear(segment, reach, [&](std::size_t c) { OfferCell(c, box, skip, f); });
   }
 
   // The index of the value equal to v (as the trees tell values apart).
@@ -202,6 +210,54 @@ class SegmentGrid {
   void ForEachCell(const Range& r, F f) const {
     for (std::size_t col = r.c0; col <= r.c1; ++col)
       for (std::size_t row = r.r0; row <= r.r1; ++row) f(col * m_Rows + row);
+  }
+
+  template <class Skip, class F>
+  static void Offer(const Item& item, const BgBox& box, Skip& skip, F& f) {
+    if (skip(item)) return;
+    BgBox itemBox;
+    bg::envelope(item.segment, itemBox);
+    if (bg::intersects(itemBox, box) && SegmentMeetsBox(item.segment, box)) f(item);
+  }
+  template <class Skip, class F>
+  void OfferCell(std::size_t c, const BgBox& box, Skip& skip, F& f) const {
+    for (std::size_t k = m_Starts[c]; k < m_Starts[c + 1]; ++k) Offer(m_Items[k], box, skip, f);
+  }
+
+  // The cells a point within reach of the segment can fall in: column by
+  // column, the rows of the segment's points whose x can be within reach of
+  // the column, widened by reach and by the margin of ForEachSegmentCell
+  // (a case where the line's equation does not serve takes the rows of the
+  // whole widened box).
+  template <class F>
+  void ForEachCellNear(const Segment& segment, double reach, F f) const {
+    const AcGePoint2d &a = segment.first, &b = segment.second;
+    const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+    const double minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
+    const double margin = m_Cell / 64.0, wide = reach + margin;
+    const std::size_t c0 = Cell(minX - wide, m_Origin.x, m_Cell, m_Cols), c1 = Cell(maxX + wide, m_Origin.x, m_Cell, m_Cols);
+    const std::size_t allR0 = Cell(minY - wide, m_Origin.y, m_Cell, m_Rows);
+    const std::size_t allR1 = Cell(maxY + wide, m_Origin.y, m_Cell, m_Rows);
+    const double dx = b.x - a.x;
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(m_Origin.x), std::fabs(m_Origin.y)});
+    const bool byLine = c0 != c1 && std::fabs(dx) > 0.0 && margin > 1e-9 * scale;
+    const double slope = byLine ? (b.y - a.y) / dx : 0.0;
+    for (std::size_t col = c0; col <= c1; ++col) {
+      std::size_t r0 = allR0, r1 = allR1;
+      if (byLine) {
+        const double left = m_Origin.x + static_cast<double>(col) * m_Cell;
+        const double x0 = col == c0 ? minX : std::max(minX, left - wide);
+        const double x1 = col == c1 ? maxX : std::min(maxX, left + m_Cell + wide);
+        double y0 = a.y + (x0 - a.x) * slope, y1 = a.y + (x1 - a.x) * slope;
+        if (y0 > y1) std::swap(y0, y1);
+        if (x0 <= x1 && std::isfinite(y0) && std::isfinite(y1)) {
+          r0 = Cell(std::max(y0 - margin, minY) - wide, m_Origin.y, m_Cell, m_Rows);
+          r1 = Cell(std::min(y1 + margin, maxY) + wide, m_Origin.y, m_Cell, m_Rows);
+        }
+      }
+      for (std::size_t row = r0; row <= r1; ++row) f(col * m_Rows + row);
+    }
   }
 
   // The cells of the value's box that its segment can touch: column by
@@ -540,16 +596,17 @@ int WeldIntersectionPoints(GridPointArray& records) {
   try {
     PointGrid grid(records);
     grid.setQueryPoints(records);
-    GridQueryResult found;
+    std::vector<std::size_t> found;  // the records as QueryNear gives them, by index
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (!records[i].payload.empty()) {
-        grid.QueryNear(i, m_ElementalFuzz, found);
+        grid.QueryNearRecord(i, m_ElementalFuzz, found);
         if (found.size() > 1) {
           IntersectionSet merged;
-          for (GridPoint* g : found) {
-            const std::span<ElementEntry* const> entries = RecordEntries(g->payload);
+          for (std::size_t k : found) {
+            GridPayload& payload = records[k].payload;
+            const std::span<ElementEntry* const> entries = RecordEntries(payload);
             merged.insert(entries.begin(), entries.end());
-            g->payload.reset();
+            payload.reset();
           }
           records[i].payload = std::move(merged);
         }
@@ -649,6 +706,10 @@ void IntersectLines(TreeList& trees, const SegmentGrid& grid, const ElementList&
   // Per value: the last element whose query met it (a value lies in several
   // cells of a box, and is looked at once), or Taken once it left the trees.
   constexpr std::uint32_t Taken = std::numeric_limits<std::uint32_t>::max();
+  // A pair of lines farther apart than both tolerances, with room for the
+  // rounding of their tests, has no crossing, touch or end near the other:
+  // only lines nearer than this are looked at.
+  const double reach = 2.0 * std::max(m_MainFuzz, AcGeContext::gTol.equalPoint());
   std::vector<std::uint32_t> mark(grid.ValueCount(), 0);
   std::uint32_t query = 0;
   while (!trees.empty()) {
@@ -660,8 +721,8 @@ void IntersectLines(TreeList& trees, const SegmentGrid& grid, const ElementList&
       found.clear();
       std::optional<std::uint32_t> own;
       ++query;  // fewer values than stamps: no stamp comes round again, none is Taken
-      grid.ForEachHit(
-          box,
+      grid.ForEachHitNear(
+          first.segment, reach, box,
           [&](const SegmentGrid::Item& item) {
             std::uint32_t& m = mark[item.index];
             if (m == Taken || m == query) return true;
