@@ -93,8 +93,9 @@ class SegmentGrid {
   struct Item {
     Segment segment;
     ElementEntry* entry;
-    std::uint32_t index;  // of the value in those given to Build
-    std::int32_t id;      // the element's
+    CTndElement* element;  // the entry's, to be fetched ahead of its use
+    std::uint32_t index;   // of the value in those given to Build
+    std::int32_t id;       // the element's
   };
 
   // False (and nothing to ask) when the values would be filed in too many
@@ -131,7 +132,7 @@ class SegmentGrid {
       const ElementTreeValue& v = values[i];
       const CTndElement& element = **v.entry->m_Element;
       m_LinesWithIds = m_LinesWithIds && element.m_Type == LineType && element.m_Id != 0;
-      const Item item{v.segment, v.entry, static_cast<std::uint32_t>(i), element.m_Id};
+      const Item item{v.segment, v.entry, *v.entry->m_Element, static_cast<std::uint32_t>(i), element.m_Id};
       m_All[i] = item;
       ForEachSegmentCell(v.box, v.segment, [&](std::size_t c) { m_Items[counts[c]++] = item; });
     }
@@ -179,6 +180,15 @@ class SegmentGrid {
     ForEachCellNear(segment, reach, [&](std::size_t c) { OfferCell(c, box, skip, f); });
   }
 
+  // Start loading what a query about p will read: the bounds of p's cell
+  // (far ahead), then its items (nearer, when the bounds are in).
+  void PrefetchBounds(const AcGePoint2d& p) const {
+    if (m_Ready && std::isfinite(p.x) && std::isfinite(p.y)) __builtin_prefetch(&m_Starts[CellOf(p)]);
+  }
+  void PrefetchItems(const AcGePoint2d& p) const {
+    if (m_Ready && std::isfinite(p.x) && std::isfinite(p.y)) __builtin_prefetch(m_Items.data() + m_Starts[CellOf(p)]);
+  }
+
   // The index of the value equal to v (as the trees tell values apart).
   std::optional<std::uint32_t> IndexOf(const ElementTreeValue& v) const {
     for (const Item& item : m_All)
@@ -201,6 +211,9 @@ class SegmentGrid {
     const double f = std::floor((v - origin) / cell);
     if (!(f > 0.0)) return 0;
     return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
+  }
+  std::size_t CellOf(const AcGePoint2d& p) const {
+    return Cell(p.x, m_Origin.x, m_Cell, m_Cols) * m_Rows + Cell(p.y, m_Origin.y, m_Cell, m_Rows);
   }
   Range RangeOf(const BgBox& b) const {
     return Range{Cell(MinX(b), m_Origin.x, m_Cell, m_Cols), Cell(MaxX(b), m_Origin.x, m_Cell, m_Cols),
@@ -628,6 +641,7 @@ namespace {
 struct IdEntry {
   std::int32_t id;
   ElementEntry* entry;
+  CTndElement* element;  // the entry's
 };
 
 // SortCandidates on ids at hand: where every element has its own id (the
@@ -655,7 +669,15 @@ void SplitNearCrossings(GridPointArray& records, const SegmentGrid& grid, const 
   std::vector<ElementTreeValue> hits;
   std::vector<ElementEntry*> candidates;
   std::vector<IdEntry> found;
-  for (const GridPoint& record : records) {
+  // The records lie in the order their pairs were met, their cells all over
+  // the grid: those of the records a few places on are fetched meanwhile.
+  constexpr std::size_t kBoundsAhead = 16, kItemsAhead = 8;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i + kBoundsAhead < records.size())
+      grid.PrefetchBounds(AcGePoint2d(records[i + kBoundsAhead].x, records[i + kBoundsAhead].y));
+    if (i + kItemsAhead < records.size())
+      grid.PrefetchItems(AcGePoint2d(records[i + kItemsAhead].x, records[i + kItemsAhead].y));
+    const GridPoint& record = records[i];
     const std::span<ElementEntry* const> met = RecordEntries(record.payload);
     if (met.empty()) continue;
     const AcGePoint2d p(record.x, record.y);
@@ -665,7 +687,7 @@ void SplitNearCrossings(GridPointArray& records, const SegmentGrid& grid, const 
       found.clear();
       grid.ForEachHit(
           box, [&](const SegmentGrid::Item& item) { return std::find(met.begin(), met.end(), item.entry) != met.end(); },
-          [&](const SegmentGrid::Item& item) { found.push_back(IdEntry{item.id, item.entry}); });
+          [&](const SegmentGrid::Item& item) { found.push_back(IdEntry{item.id, item.entry, item.element}); });
       SortCandidates(found);
       SplitCandidatesNear(found, [](const IdEntry& c) { return c.entry; }, p);
     } else {
@@ -696,7 +718,7 @@ void IntersectLines(TreeList& trees, const SegmentGrid& grid, const ElementList&
       const AcGePoint2d p = *point->GetPoint();
       found.clear();
       grid.ForEachHit(AroundPoint(p, m_MainFuzz),
-                      [&](const SegmentGrid::Item& item) { found.push_back(IdEntry{item.id, item.entry}); });
+                      [&](const SegmentGrid::Item& item) { found.push_back(IdEntry{item.id, item.entry, item.element}); });
       SortCandidates(found);
       SplitCandidatesNear(found, [](const IdEntry& c) { return c.entry; }, p);
     }
@@ -733,7 +755,7 @@ void IntersectLines(TreeList& trees, const SegmentGrid& grid, const ElementList&
             if (item.entry == A)
               own = item.index;
             else
-              found.push_back(IdEntry{item.id, item.entry});
+              found.push_back(IdEntry{item.id, item.entry, item.element});
           });
       if (!own) {
         // A box that does not hold its own segment: the value taken still
@@ -743,7 +765,16 @@ void IntersectLines(TreeList& trees, const SegmentGrid& grid, const ElementList&
       } else {
         SortCandidates(found);
         const SplittingEnds endsA = A->m_Closed ? SplittingEnds() : EndsOf(**A->m_Element);
-        for (const IdEntry& B : found) IntersectPair(*A, endsA, *B.entry, records);
+        // The candidates lie all over memory: those a few places on are
+        // fetched while one is met.
+        constexpr std::size_t kAhead = 3;
+        for (std::size_t j = 0; j < found.size(); ++j) {
+          if (j + kAhead < found.size()) {
+            __builtin_prefetch(found[j + kAhead].element);
+            __builtin_prefetch(found[j + kAhead].entry);
+          }
+          IntersectPair(*A, endsA, *found[j].entry, records);
+        }
       }
       T.remove(first);
       if (own) mark[*own] = Taken;
