@@ -232,9 +232,19 @@ class SegmentGrid {
     bg::envelope(item.segment, itemBox);
     if (bg::intersects(itemBox, box) && SegmentMeetsBox(item.segment, box)) f(item);
   }
+  // Offer for a finite box: the boxes compared as boost's box test compares
+  // them, without making the item's box first.
   template <class Skip, class F>
   void OfferCell(std::size_t c, const BgBox& box, Skip& skip, F& f) const {
-    for (std::size_t k = m_Starts[c]; k < m_Starts[c + 1]; ++k) Offer(m_Items[k], box, skip, f);
+    for (std::size_t k = m_Starts[c]; k < m_Starts[c + 1]; ++k) {
+      const Item& item = m_Items[k];
+      if (skip(item)) continue;
+      const AcGePoint2d &a = item.segment.first, &b = item.segment.second;
+      if (std::max(a.x, b.x) < MinX(box) || std::min(a.x, b.x) > MaxX(box) || std::max(a.y, b.y) < MinY(box) ||
+          std::min(a.y, b.y) > MaxY(box))
+        continue;
+      if (SegmentMeetsBox(item.segment, box)) f(item);
+    }
   }
 
   // The cells a point within reach of the segment can fall in: column by
