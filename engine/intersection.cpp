@@ -874,12 +874,17 @@ int IntersectAllElements(ElementList& list) {
   ElementList pieces;
   try {
     BuildTreeList(list, trees, entries);
-    SegmentGrid grid;
-    if (!QueryClassTreesOneByOne) grid.Build(TreeValues(trees), 2.0 * m_MainFuzz);
-    if (grid.LinesWithIds())
-      IntersectLines(trees, grid, points, records);
-    else
-      IntersectThroughTrees(trees, kept, grid, points, records);
+    {
+      // Gone before the pieces are made: freed amid them, its large block
+      // raises the heap's bar for blocks of their own, and later stages keep
+      // more memory.
+      SegmentGrid grid;
+      if (!QueryClassTreesOneByOne) grid.Build(TreeValues(trees), 2.0 * m_MainFuzz);
+      if (grid.LinesWithIds())
+        IntersectLines(trees, grid, points, records);
+      else
+        IntersectThroughTrees(trees, kept, grid, points, records);
+    }
     ReleasePayloads(records);
     records.clear();
     kept.clear();
