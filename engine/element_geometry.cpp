@@ -418,8 +418,58 @@ int CTndElement::SplitAtParams(ParamList& params, ElementList& pieces) const {
   return StatusOk;
 }
 
+namespace {
+
+// What SplitAtParams does to a line, without a list node per cut: the cuts
+// inside the interval, framed by its bounds, sorted (stably, as the list
+// sort), thinned as ThinOutParams thins, and a line piece between each two
+// that stay. The pieces come out as they would; a line splits by the
+// hundred thousand.
+void SplitLineAt(const AcGeLineSeg2d& line, const double* first, const double* last, double paramTol,
+                 ElementList& pieces) {
+  const double lower = line.startParam(), upper = line.endParam();
+  constexpr std::size_t kInline = 32;
+  const std::size_t most = static_cast<std::size_t>(last - first) + 2;
+  double inlineCuts[kInline];
+  std::vector<double> heapCuts;
+  if (most > kInline) heapCuts.resize(most);
+  double* cuts = most > kInline ? heapCuts.data() : inlineCuts;
+  std::size_t n = 0;
+  cuts[n++] = lower;
+  for (const double* p = first; p != last; ++p)
+    if (*p >= lower && *p <= upper) cuts[n++] = *p;
+  cuts[n++] = upper;
+  for (std::size_t i = 1; i < n; ++i) {  // insertion sort: stable, and the cuts come sorted
+    const double v = cuts[i];
+    std::size_t j = i;
+    for (; j > 0 && v < cuts[j - 1]; --j) cuts[j] = cuts[j - 1];
+    cuts[j] = v;
+  }
+  // Thinning: a cut closer than the tolerance to the last one kept goes,
+  // except the upper bound, which takes the place of that one instead (unless
+  // it is the lower bound).
+  std::size_t kept = 1;
+  for (std::size_t q = 1; q < n; ++q) {
+    if (cuts[q] - cuts[kept - 1] < paramTol) {
+      if (q + 1 < n) continue;
+      if (kept > 1) --kept;
+    }
+    cuts[kept++] = cuts[q];
+  }
+  for (std::size_t i = 0; i + 1 < kept; ++i)
+    pieces.push_back(new CTndElement(line.AcGeLineSeg2d::evalPoint(cuts[i]), line.AcGeLineSeg2d::evalPoint(cuts[i + 1])));
+}
+
+}  // namespace
+
 int CTndElement::SplitAtSplitParams(ElementList& pieces) {
   if (!m_Curve || m_SplitParams.empty()) return StatusFailed;
+  if (m_Type == LineType && !m_Linked && m_Curve->kind() == AcGe::kLineSeg2d) {
+    SplitLineAt(static_cast<const AcGeLineSeg2d&>(*m_Curve), m_SplitParams.begin(), m_SplitParams.end(), m_ParamTol,
+                pieces);
+    m_SplitParams.clear();
+    return StatusOk;
+  }
   ParamList params(m_SplitParams.begin(), m_SplitParams.end());
   const int status = SplitAtParams(params, pieces);
   m_SplitParams.clear();

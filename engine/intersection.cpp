@@ -7,7 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -46,31 +48,65 @@ void QuerySegments(const ElementTree& tree, const BgBox& box, std::vector<Elemen
              hits.end());
 }
 
+bool SegmentMeetsBox(const Segment& segment, const BgBox& box) {
+  const AcGePoint2d &a = segment.first, &b = segment.second;
+  auto inside = [&box](const AcGePoint2d& p) {
+    return p.x >= MinX(box) && p.x <= MaxX(box) && p.y >= MinY(box) && p.y <= MaxY(box);
+  };
+  if (inside(a) || inside(b)) return true;
+  // Far from the box's centre, measured across the line, by twice the half
+  // diagonal: the box lies wholly on one side, whatever the rounding of the
+  // cross product (bounded where the segment is not too long against the box).
+  const double hx = 0.5 * (MaxX(box) - MinX(box)), hy = 0.5 * (MaxY(box) - MinY(box));
+  const double cx = MinX(box) + hx, cy = MinY(box) + hy;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy, half2 = hx * hx + hy * hy;
+  if (len2 < 1e20 * half2) {
+    const double cross = dx * (cy - a.y) - dy * (cx - a.x);
+    if (cross * cross > 4.0 * half2 * len2) return false;
+  }
+  return bg::intersects(segment, box);
+}
+
 namespace {
+
+// Every value of the class trees, tree by tree.
+std::vector<ElementTreeValue> TreeValues(const TreeList& trees) {
+  std::vector<ElementTreeValue> values;
+  for (const ElementTree& t : trees) values.insert(values.end(), t.begin(), t.end());
+  return values;
+}
 
 // One tree holding every value of the class trees.
 ElementTree MergedTree(const TreeList& trees) {
-  std::vector<ElementTreeValue> values;
-  for (const ElementTree& t : trees) values.insert(values.end(), t.begin(), t.end());
+  const std::vector<ElementTreeValue> values = TreeValues(trees);
   return ElementTree(values.begin(), values.end());
 }
 
-// The values of a tree filed in a uniform grid of cells, for the many small
-// boxes of the welding pass: a query gives the same values as QuerySegments on
-// the tree (those whose box and segment meet the box), found through the few
-// cells under the box rather than by a descent from the root. A value is filed
-// in the cells its segment passes through, not in every cell of its box, so
-// the long lines of a dense drawing cost cells in proportion to their length.
+// The values of the class trees filed in a uniform grid of cells: a query
+// gives the values that QuerySegments on a tree of them gives (those whose box
+// and segment meet the box), found through the few cells under the box rather
+// than by a descent from the root. A value is filed in the cells its segment
+// passes through, not in every cell of its box, so the long lines of a dense
+// drawing cost cells in proportion to their length; each cell holds copies of
+// its values side by side, so a query reads its cells in one sweep each.
 class SegmentGrid {
  public:
+  struct Item {
+    Segment segment;
+    ElementEntry* entry;
+    CTndElement* element;  // the entry's, to be fetched ahead of its use
+    std::uint32_t index;   // of the value in those given to Build
+    std::int32_t id;       // the element's
+  };
+
   // False (and nothing to ask) when the values would be filed in too many
-  // cells, as long segments over a fine grid are; the tree is asked then.
-  bool Build(const ElementTree& tree, double minCell) {
-    m_Values.assign(tree.begin(), tree.end());
-    const std::size_t n = m_Values.size();
-    if (n == 0) return false;
-    BgBox extent = m_Values.front().box;
-    for (const ElementTreeValue& v : m_Values) bg::expand(extent, v.box);
+  // cells, as long segments over a fine grid are; the trees are asked then.
+  bool Build(const std::vector<ElementTreeValue>& values, double minCell) {
+    const std::size_t n = values.size();
+    if (n == 0 || n >= std::numeric_limits<std::uint32_t>::max() - 1) return false;
+    BgBox extent = values.front().box;
+    for (const ElementTreeValue& v : values) bg::expand(extent, v.box);
     const double w = MaxX(extent) - MinX(extent), h = MaxY(extent) - MinY(extent);
     // About as many cells as values (at most 3n + 1), none narrower than a query box.
     m_Cell = std::max({std::sqrt(w * h / static_cast<double>(n)), std::max(w, h) / static_cast<double>(n), minCell});
@@ -81,9 +117,9 @@ class SegmentGrid {
 
     std::vector<std::size_t> counts(m_Cols * m_Rows + 1, 0);
     std::size_t filed = 0;
-    for (const ElementTreeValue& v : m_Values) {
+    for (const ElementTreeValue& v : values) {
       bool over = false;
-      ForEachSegmentCell(v, [&](std::size_t c) {
+      ForEachSegmentCell(v.box, v.segment, [&](std::size_t c) {
         ++counts[c + 1];
         over = over || ++filed > 32 * n + 1024;
       });
@@ -91,35 +127,80 @@ class SegmentGrid {
     }
     for (std::size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
     m_Starts = counts;
-    m_Items.assign(filed, 0);
-    for (std::size_t i = 0; i < n; ++i)
-      ForEachSegmentCell(m_Values[i], [&](std::size_t c) { m_Items[counts[c]++] = static_cast<std::uint32_t>(i); });
-    m_Seen.assign(n, 0);
+    m_Items.resize(filed);
+    m_All.resize(n);
+    m_LinesWithIds = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      const ElementTreeValue& v = values[i];
+      const CTndElement& element = **v.entry->m_Element;
+      m_LinesWithIds = m_LinesWithIds && element.m_Type == LineType && element.m_Id != 0;
+      const Item item{v.segment, v.entry, *v.entry->m_Element, static_cast<std::uint32_t>(i), element.m_Id};
+      m_All[i] = item;
+      ForEachSegmentCell(v.box, v.segment, [&](std::size_t c) { m_Items[counts[c]++] = item; });
+    }
     m_Ready = true;
     return true;
   }
+  bool Ready() const { return m_Ready; }
+  std::size_t ValueCount() const { return m_All.size(); }
+  // Every value is a line's (one value per element) and every element has
+  // its own id, so entries and ids stand for each other.
+  bool LinesWithIds() const { return m_Ready && m_LinesWithIds; }
 
-  // Empties hits and gives the values that meet box, in no particular order;
-  // false (hits untouched) when the grid cannot answer.
-  bool Query(const BgBox& box, std::vector<ElementTreeValue>& hits) {
-    if (!m_Ready || !std::isfinite(MinX(box)) || !std::isfinite(MinY(box)) || !std::isfinite(MaxX(box)) ||
-        !std::isfinite(MaxY(box)))
-      return false;
-    hits.clear();
-    if (++m_Query == 0) {  // the stamps wrapped: start them again
-      std::fill(m_Seen.begin(), m_Seen.end(), 0);
-      m_Query = 1;
+  // Calls f(item) for the values whose box and segment meet box, in no
+  // particular order, a value once for each of its cells under the box. A box
+  // that is not finite is answered by looking at every value.
+  // skip(item) true leaves the item out before any test: the caller's
+  // filters go first, the segment test is the dear one.
+  template <class F>
+  void ForEachHit(const BgBox& box, F f) const {
+    ForEachHit(box, [](const Item&) { return false; }, f);
+  }
+  template <class Skip, class F>
+  void ForEachHit(const BgBox& box, Skip skip, F f) const {
+    if (!m_Ready) return;
+    if (!FiniteBox(box)) {
+      for (const Item& item : m_All) Offer(item, box, skip, f);
+      return;
     }
-    ForEachCell(RangeOf(box), [&](std::size_t c) {
-      for (std::size_t k = m_Starts[c]; k < m_Starts[c + 1]; ++k) {
-        const std::uint32_t i = m_Items[k];
-        if (m_Seen[i] == m_Query) continue;
-        m_Seen[i] = m_Query;
-        const ElementTreeValue& v = m_Values[i];
-        if (bg::intersects(v.box, box) && bg::intersects(v.segment, box)) hits.push_back(v);
-      }
-    });
-    return true;
+    ForEachCell(RangeOf(box), [&](std::size_t c) { OfferCell(c, box, skip, f); });
+  }
+  // As ForEachHit, leaving out values that lie farther than reach from the
+  // segment (they are filed in none of the cells that points within reach of
+  // it fall in). Where the scale of the coordinates leaves the rounding of
+  // the cells' bounds near reach, every hit is given.
+  template <class Skip, class F>
+  void ForEachHitNear(const Segment& segment, double reach, const BgBox& box, Skip skip, F f) const {
+    if (!m_Ready) return;
+    const AcGePoint2d &a = segment.first, &b = segment.second;
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(m_Origin.x), std::fabs(m_Origin.y)});
+    if (!FiniteBox(box) || !(reach > 1e-9 * scale) || !std::isfinite(reach) || !std::isfinite(scale)) {
+      ForEachHit(box, skip, f);
+      return;
+    }
+    ForEachCellNear(segment, reach, [&](std::size_t c) { OfferCell(c, box, skip, f); });
+  }
+
+  // Start loading what a query about p will read: the bounds of p's cell
+  // (far ahead), then its items (nearer, when the bounds are in).
+  void PrefetchBounds(const AcGePoint2d& p) const {
+    if (m_Ready && std::isfinite(p.x) && std::isfinite(p.y)) __builtin_prefetch(&m_Starts[CellOf(p)]);
+  }
+  void PrefetchItems(const AcGePoint2d& p) const {
+    if (m_Ready && std::isfinite(p.x) && std::isfinite(p.y)) __builtin_prefetch(m_Items.data() + m_Starts[CellOf(p)]);
+  }
+
+  // The index of the value equal to v (as the trees tell values apart).
+  std::optional<std::uint32_t> IndexOf(const ElementTreeValue& v) const {
+    for (const Item& item : m_All)
+      if (item.entry == v.entry && item.segment.first == v.segment.first && item.segment.second == v.segment.second)
+        return item.index;
+    return std::nullopt;
+  }
+
+  static bool FiniteBox(const BgBox& b) {
+    return std::isfinite(MinX(b)) && std::isfinite(MinY(b)) && std::isfinite(MaxX(b)) && std::isfinite(MaxY(b));
   }
 
  private:
@@ -133,6 +214,9 @@ class SegmentGrid {
     if (!(f > 0.0)) return 0;
     return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
   }
+  std::size_t CellOf(const AcGePoint2d& p) const {
+    return Cell(p.x, m_Origin.x, m_Cell, m_Cols) * m_Rows + Cell(p.y, m_Origin.y, m_Cell, m_Rows);
+  }
   Range RangeOf(const BgBox& b) const {
     return Range{Cell(MinX(b), m_Origin.x, m_Cell, m_Cols), Cell(MaxX(b), m_Origin.x, m_Cell, m_Cols),
                  Cell(MinY(b), m_Origin.y, m_Cell, m_Rows), Cell(MaxY(b), m_Origin.y, m_Cell, m_Rows)};
@@ -143,14 +227,72 @@ class SegmentGrid {
       for (std::size_t row = r.r0; row <= r.r1; ++row) f(col * m_Rows + row);
   }
 
+  template <class Skip, class F>
+  static void Offer(const Item& item, const BgBox& box, Skip& skip, F& f) {
+    if (skip(item)) return;
+    BgBox itemBox;
+    bg::envelope(item.segment, itemBox);
+    if (bg::intersects(itemBox, box) && SegmentMeetsBox(item.segment, box)) f(item);
+  }
+  // Offer for a finite box: the boxes compared as boost's box test compares
+  // them, without making the item's box first.
+  template <class Skip, class F>
+  void OfferCell(std::size_t c, const BgBox& box, Skip& skip, F& f) const {
+    for (std::size_t k = m_Starts[c]; k < m_Starts[c + 1]; ++k) {
+      const Item& item = m_Items[k];
+      if (skip(item)) continue;
+      const AcGePoint2d &a = item.segment.first, &b = item.segment.second;
+      if (std::max(a.x, b.x) < MinX(box) || std::min(a.x, b.x) > MaxX(box) || std::max(a.y, b.y) < MinY(box) ||
+          std::min(a.y, b.y) > MaxY(box))
+        continue;
+      if (SegmentMeetsBox(item.segment, box)) f(item);
+    }
+  }
+
+  // The cells a point within reach of the segment can fall in: column by
+  // column, the rows of the segment's points whose x can be within reach of
+  // the column, widened by reach and by the margin of ForEachSegmentCell
+  // (a case where the line's equation does not serve takes the rows of the
+  // whole widened box).
+  template <class F>
+  void ForEachCellNear(const Segment& segment, double reach, F f) const {
+    const AcGePoint2d &a = segment.first, &b = segment.second;
+    const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+    const double minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
+    const double margin = m_Cell / 64.0, wide = reach + margin;
+    const std::size_t c0 = Cell(minX - wide, m_Origin.x, m_Cell, m_Cols), c1 = Cell(maxX + wide, m_Origin.x, m_Cell, m_Cols);
+    const std::size_t allR0 = Cell(minY - wide, m_Origin.y, m_Cell, m_Rows);
+    const std::size_t allR1 = Cell(maxY + wide, m_Origin.y, m_Cell, m_Rows);
+    const double dx = b.x - a.x;
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(m_Origin.x), std::fabs(m_Origin.y)});
+    const bool byLine = c0 != c1 && std::fabs(dx) > 0.0 && margin > 1e-9 * scale;
+    const double slope = byLine ? (b.y - a.y) / dx : 0.0;
+    for (std::size_t col = c0; col <= c1; ++col) {
+      std::size_t r0 = allR0, r1 = allR1;
+      if (byLine) {
+        const double left = m_Origin.x + static_cast<double>(col) * m_Cell;
+        const double x0 = col == c0 ? minX : std::max(minX, left - wide);
+        const double x1 = col == c1 ? maxX : std::min(maxX, left + m_Cell + wide);
+        double y0 = a.y + (x0 - a.x) * slope, y1 = a.y + (x1 - a.x) * slope;
+        if (y0 > y1) std::swap(y0, y1);
+        if (x0 <= x1 && std::isfinite(y0) && std::isfinite(y1)) {
+          r0 = Cell(std::max(y0 - margin, minY) - wide, m_Origin.y, m_Cell, m_Rows);
+          r1 = Cell(std::min(y1 + margin, maxY) + wide, m_Origin.y, m_Cell, m_Rows);
+        }
+      }
+      for (std::size_t row = r0; row <= r1; ++row) f(col * m_Rows + row);
+    }
+  }
+
   // The cells of the value's box that its segment can touch: column by
   // column, the rows its line spans over the column, widened by a margin far
   // above the rounding of the line's equation (a scale where it is not falls
   // back to the whole box).
   template <class F>
-  void ForEachSegmentCell(const ElementTreeValue& v, F f) const {
-    const Range r = RangeOf(v.box);
-    const AcGePoint2d &a = v.segment.first, &b = v.segment.second;
+  void ForEachSegmentCell(const BgBox& box, const Segment& segment, F f) const {
+    const Range r = RangeOf(box);
+    const AcGePoint2d &a = segment.first, &b = segment.second;
     const double dx = b.x - a.x, margin = m_Cell / 64.0;
     const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
                                    std::fabs(m_Origin.x), std::fabs(m_Origin.y)});
@@ -161,27 +303,26 @@ class SegmentGrid {
     const double slope = (b.y - a.y) / dx;
     for (std::size_t col = r.c0; col <= r.c1; ++col) {
       const double left = m_Origin.x + static_cast<double>(col) * m_Cell;
-      const double x0 = col == r.c0 ? MinX(v.box) : std::max(MinX(v.box), left - margin);
-      const double x1 = col == r.c1 ? MaxX(v.box) : std::min(MaxX(v.box), left + m_Cell + margin);
+      const double x0 = col == r.c0 ? MinX(box) : std::max(MinX(box), left - margin);
+      const double x1 = col == r.c1 ? MaxX(box) : std::min(MaxX(box), left + m_Cell + margin);
       double y0 = a.y + (x0 - a.x) * slope, y1 = a.y + (x1 - a.x) * slope;
       if (y0 > y1) std::swap(y0, y1);
-      y0 = std::max(y0 - margin, MinY(v.box));
-      y1 = std::min(y1 + margin, MaxY(v.box));
+      y0 = std::max(y0 - margin, MinY(box));
+      y1 = std::min(y1 + margin, MaxY(box));
       const std::size_t r0 = y0 <= y1 ? Cell(y0, m_Origin.y, m_Cell, m_Rows) : r.r0;
       const std::size_t r1 = y0 <= y1 ? Cell(y1, m_Origin.y, m_Cell, m_Rows) : r.r1;
       for (std::size_t row = r0; row <= r1; ++row) f(col * m_Rows + row);
     }
   }
 
-  std::vector<ElementTreeValue> m_Values;
-  std::vector<std::size_t> m_Starts;   // cell -> first item; one more at the end
-  std::vector<std::uint32_t> m_Items;  // value indexes, by cell
-  std::vector<std::uint32_t> m_Seen;   // the last query that met each value
-  std::uint32_t m_Query = 0;
+  std::vector<std::size_t> m_Starts;  // cell -> first item; one more at the end
+  std::vector<Item> m_Items;          // the values' copies, by cell
+  std::vector<Item> m_All;            // each value once, in the order given
   AcGePoint2d m_Origin;
   double m_Cell = 0.0;
   std::size_t m_Cols = 0, m_Rows = 0;
   bool m_Ready = false;
+  bool m_LinesWithIds = false;
 };
 
 // Values of the trees (or of the merged tree standing for them) that meet box.
@@ -526,16 +667,17 @@ int WeldIntersectionPoints(GridPointArray& records) {
   try {
     PointGrid grid(records);
     grid.setQueryPoints(records);
-    GridQueryResult found;
+    std::vector<std::size_t> found;  // the records as QueryNear gives them, by index
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (!records[i].payload.empty()) {
-        grid.QueryNear(i, m_ElementalFuzz, found);
+        grid.QueryNearRecord(i, m_ElementalFuzz, found);
         if (found.size() > 1) {
           IntersectionSet merged;
-          for (GridPoint* g : found) {
-            const std::span<ElementEntry* const> entries = RecordEntries(g->payload);
+          for (std::size_t k : found) {
+            GridPayload& payload = records[k].payload;
+            const std::span<ElementEntry* const> entries = RecordEntries(payload);
             merged.insert(entries.begin(), entries.end());
-            g->payload.reset();
+            payload.reset();
           }
           records[i].payload = std::move(merged);
         }
@@ -550,6 +692,218 @@ int WeldIntersectionPoints(GridPointArray& records) {
   RestoreGridPoints(records);
   return StatusOk;
 }
+
+namespace {
+
+// An entry with its element's id, as the grid hands them out.
+struct IdEntry {
+  std::int32_t id;
+  ElementEntry* entry;
+  CTndElement* element;  // the entry's
+};
+
+// SortCandidates on ids at hand: where every element has its own id (the
+// grid tells), equal ids are one entry, and the order is the same.
+void SortCandidates(std::vector<IdEntry>& candidates) {
+  std::sort(candidates.begin(), candidates.end(), [](const IdEntry& a, const IdEntry& b) { return a.id < b.id; });
+  candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                               [](const IdEntry& a, const IdEntry& b) { return a.entry == b.entry; }),
+                   candidates.end());
+}
+
+// SplitNear(candidate, p) for each candidate entry.
+template <class Candidates, class EntryOf>
+void SplitCandidatesNear(const Candidates& candidates, EntryOf entryOf, const AcGePoint2d& p) {
+  for (const auto& c : candidates) SplitNear(**entryOf(c)->m_Element, p);
+}
+
+// A third curve through a crossing of two others, not found crossing them:
+// the records are welded, then each splits the curves near it but its own.
+// The grid answers where it can, else the trees (kept one by one, or the
+// merged tree of all their values).
+void SplitNearCrossings(GridPointArray& records, const SegmentGrid& grid, const TreeList& kept,
+                        const ElementTree* mergedKept) {
+  WeldIntersectionPoints(records);
+  std::vector<ElementTreeValue> hits;
+  std::vector<ElementEntry*> candidates;
+  std::vector<IdEntry> found;
+  // The records lie in the order their pairs were met, their cells all over
+  // the grid: those of the records a few places on are fetched meanwhile.
+  constexpr std::size_t kBoundsAhead = 16, kItemsAhead = 8;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i + kBoundsAhead < records.size())
+      grid.PrefetchBounds(AcGePoint2d(records[i + kBoundsAhead].x, records[i + kBoundsAhead].y));
+    if (i + kItemsAhead < records.size())
+      grid.PrefetchItems(AcGePoint2d(records[i + kItemsAhead].x, records[i + kItemsAhead].y));
+    const GridPoint& record = records[i];
+    const std::span<ElementEntry* const> met = RecordEntries(record.payload);
+    if (met.empty()) continue;
+    const AcGePoint2d p(record.x, record.y);
+    const BgBox box = AroundPoint(p, m_MainFuzz);
+    if (grid.LinesWithIds()) {
+      // One entry per id: the record's own entries are told by address.
+      found.clear();
+      grid.ForEachHit(
+          box, [&](const SegmentGrid::Item& item) { return std::find(met.begin(), met.end(), item.entry) != met.end(); },
+          [&](const SegmentGrid::Item& item) { found.push_back(IdEntry{item.id, item.entry, item.element}); });
+      SortCandidates(found);
+      SplitCandidatesNear(found, [](const IdEntry& c) { return c.entry; }, p);
+    } else {
+      candidates.clear();
+      if (grid.Ready() && (SegmentGrid::FiniteBox(box) || !mergedKept)) {
+        grid.ForEachHit(
+            box, [&](const SegmentGrid::Item& item) { return HoldsEntry(met, item.entry); },
+            [&](const SegmentGrid::Item& item) { candidates.push_back(item.entry); });
+      } else if (mergedKept) {
+        QueryTrees(kept, *mergedKept, box, hits);
+        for (const ElementTreeValue& v : hits)
+          if (!HoldsEntry(met, v.entry)) candidates.push_back(v.entry);
+      }
+      SortCandidates(candidates);
+      SplitCandidatesNear(candidates, [](ElementEntry* c) { return c; }, p);
+    }
+    PollAbort();
+  }
+}
+
+// The pairs of a group of lines, each element with its own id: the grid
+// finds every candidate, and a flag per value stands for its leaving the
+// trees. The class trees still give the order the elements are taken in.
+void IntersectLines(TreeList& trees, const SegmentGrid& grid, const ElementList& points, GridPointArray& records) {
+  std::vector<IdEntry> found;
+  for (CTndElement* point : points) {
+    if (point->GetPoint()) {
+      const AcGePoint2d p = *point->GetPoint();
+      found.clear();
+      grid.ForEachHit(AroundPoint(p, m_MainFuzz),
+                      [&](const SegmentGrid::Item& item) { found.push_back(IdEntry{item.id, item.entry, item.element}); });
+      SortCandidates(found);
+      SplitCandidatesNear(found, [](const IdEntry& c) { return c.entry; }, p);
+    }
+    PollAbort();
+  }
+
+  // Per value: the last element whose query met it (a value lies in several
+  // cells of a box, and is looked at once), or Taken once it left the trees.
+  constexpr std::uint32_t Taken = std::numeric_limits<std::uint32_t>::max();
+  // A pair of lines farther apart than both tolerances, with room for the
+  // rounding of their tests, has no crossing, touch or end near the other:
+  // only lines nearer than this are looked at.
+  const double reach = 2.0 * std::max(m_MainFuzz, AcGeContext::gTol.equalPoint());
+  std::vector<std::uint32_t> mark(grid.ValueCount(), 0);
+  std::uint32_t query = 0;
+  while (!trees.empty()) {
+    ElementTree& T = trees.front();
+    while (!T.empty()) {
+      const ElementTreeValue first = *T.begin();
+      ElementEntry* A = first.entry;
+      const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
+      found.clear();
+      std::optional<std::uint32_t> own;
+      ++query;  // fewer values than stamps: no stamp comes round again, none is Taken
+      grid.ForEachHitNear(
+          first.segment, reach, box,
+          [&](const SegmentGrid::Item& item) {
+            std::uint32_t& m = mark[item.index];
+            if (m == Taken || m == query) return true;
+            m = query;
+            return false;
+          },
+          [&](const SegmentGrid::Item& item) {
+            if (item.entry == A)
+              own = item.index;
+            else
+              found.push_back(IdEntry{item.id, item.entry, item.element});
+          });
+      if (!own) {
+        // A box that does not hold its own segment: the value taken still
+        // leaves, so the walk ends.
+        ReportGraphError(L"Critical Error #3367");
+        own = grid.IndexOf(first);
+      } else {
+        SortCandidates(found);
+        const SplittingEnds endsA = A->m_Closed ? SplittingEnds() : EndsOf(**A->m_Element);
+        // The candidates lie all over memory: those a few places on are
+        // fetched while one is met.
+        constexpr std::size_t kAhead = 3;
+        for (std::size_t j = 0; j < found.size(); ++j) {
+          if (j + kAhead < found.size()) {
+            __builtin_prefetch(found[j + kAhead].element);
+            __builtin_prefetch(found[j + kAhead].entry);
+          }
+          IntersectPair(*A, endsA, *found[j].entry, records);
+        }
+      }
+      T.remove(first);
+      if (own) mark[*own] = Taken;
+      PollAbort();
+    }
+    trees.pop_front();
+    PollAbort();
+  }
+  SplitNearCrossings(records, grid, {}, nullptr);
+}
+
+// The pairs of any group, through the trees: the grid (when there is one)
+// serves only the crossings' neighbours.
+void IntersectThroughTrees(TreeList& trees, TreeList& kept, const SegmentGrid& grid, const ElementList& points,
+                           GridPointArray& records) {
+  ElementTree merged = MergedTree(trees);
+  const ElementTree mergedKept = merged;
+  std::vector<ElementTreeValue> hits, own;
+  std::vector<ElementEntry*> candidates;
+
+  // Point elements lying on curves split them; the points themselves stay whole.
+  for (CTndElement* point : points) {
+    if (!point->GetPoint()) {
+      PollAbort();
+      continue;
+    }
+    const AcGePoint2d p = *point->GetPoint();
+    QueryTrees(trees, merged, AroundPoint(p, m_MainFuzz), hits);
+    candidates.clear();
+    for (const ElementTreeValue& v : hits) candidates.push_back(v.entry);
+    SortCandidates(candidates);
+    for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
+    PollAbort();
+  }
+
+  // Pairs: each element A, smallest class first, against what its grown box
+  // reaches in its own and the larger classes; A leaves its tree before the
+  // next is taken, so every pair is looked at once.
+  while (!trees.empty()) {
+    ElementTree& T = trees.front();
+    // The class trees whole are asked again only one by one; else mergedKept stands for them.
+    if (QueryClassTreesOneByOne) kept.push_back(T);
+    while (!T.empty()) {
+      ElementEntry* A = T.begin()->entry;
+      const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
+      QueryTrees(trees, merged, box, hits);
+      own.clear();
+      candidates.clear();
+      for (const ElementTreeValue& v : hits) (v.entry == A ? own.push_back(v) : candidates.push_back(v.entry));
+      if (own.empty()) {
+        // A box that does not hold its own segments (non-finite data): the
+        // value taken still leaves, so the walk ends.
+        ReportGraphError(L"Critical Error #3367");
+        own.push_back(*T.begin());
+      } else {
+        SortCandidates(candidates);
+        const SplittingEnds endsA = A->m_Closed ? SplittingEnds() : EndsOf(**A->m_Element);
+        for (ElementEntry* B : candidates) IntersectPair(*A, endsA, *B, records);
+      }
+      // Only the values of T: A's values all lie in its own class's tree.
+      T.remove(own.begin(), own.end());
+      merged.remove(own.begin(), own.end());
+      PollAbort();
+    }
+    trees.pop_front();
+    PollAbort();
+  }
+  SplitNearCrossings(records, grid, kept, &mergedKept);
+}
+
+}  // namespace
 
 int IntersectAllElements(ElementList& list) {
   // A check tripped once tends to trip at every pair: one box per text (per
@@ -568,75 +922,16 @@ int IntersectAllElements(ElementList& list) {
   ElementList pieces;
   try {
     BuildTreeList(list, trees, entries);
-    ElementTree merged = MergedTree(trees);
-    const ElementTree mergedKept = merged;
-    SegmentGrid weldGrid;
-    if (!QueryClassTreesOneByOne) weldGrid.Build(mergedKept, 2.0 * m_MainFuzz);
-    std::vector<ElementTreeValue> hits, own;
-    std::vector<ElementEntry*> candidates;
-
-    // Point elements lying on curves split them; the points themselves stay whole.
-    for (CTndElement* point : points) {
-      if (!point->GetPoint()) {
-        PollAbort();
-        continue;
-      }
-      const AcGePoint2d p = *point->GetPoint();
-      QueryTrees(trees, merged, AroundPoint(p, m_MainFuzz), hits);
-      candidates.clear();
-      for (const ElementTreeValue& v : hits) candidates.push_back(v.entry);
-      SortCandidates(candidates);
-      for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
-      PollAbort();
-    }
-
-    // Pairs: each element A, smallest class first, against what its grown box
-    // reaches in its own and the larger classes; A leaves its tree before the
-    // next is taken, so every pair is looked at once.
-    while (!trees.empty()) {
-      ElementTree& T = trees.front();
-      // The class trees whole are asked again only one by one; else mergedKept stands for them.
-      if (QueryClassTreesOneByOne) kept.push_back(T);
-      while (!T.empty()) {
-        ElementEntry* A = T.begin()->entry;
-        const BgBox box = GrownBox((*A->m_Element)->m_Box, m_MainFuzz);
-        QueryTrees(trees, merged, box, hits);
-        own.clear();
-        candidates.clear();
-        for (const ElementTreeValue& v : hits) (v.entry == A ? own.push_back(v) : candidates.push_back(v.entry));
-        if (own.empty()) {
-          // A box that does not hold its own segments (non-finite data): the
-          // value taken still leaves, so the walk ends.
-          ReportGraphError(L"Critical Error #3367");
-          own.push_back(*T.begin());
-        } else {
-          SortCandidates(candidates);
-          const SplittingEnds endsA = A->m_Closed ? SplittingEnds() : EndsOf(**A->m_Element);
-          for (ElementEntry* B : candidates) IntersectPair(*A, endsA, *B, records);
-        }
-        // Only the values of T: A's values all lie in its own class's tree.
-        T.remove(own.begin(), own.end());
-        merged.remove(own.begin(), own.end());
-        PollAbort();
-      }
-      trees.pop_front();
-      PollAbort();
-    }
-
-    // A third curve through a crossing of two others, not found crossing them.
-    WeldIntersectionPoints(records);
-    for (const GridPoint& record : records) {
-      const std::span<ElementEntry* const> met = RecordEntries(record.payload);
-      if (met.empty()) continue;
-      const AcGePoint2d p(record.x, record.y);
-      const BgBox box = AroundPoint(p, m_MainFuzz);
-      if (!weldGrid.Query(box, hits)) QueryTrees(kept, mergedKept, box, hits);
-      candidates.clear();
-      for (const ElementTreeValue& v : hits)
-        if (!HoldsEntry(met, v.entry)) candidates.push_back(v.entry);
-      SortCandidates(candidates);
-      for (ElementEntry* c : candidates) SplitNear(**c->m_Element, p);
-      PollAbort();
+    {
+      // Gone before the pieces are made: freed amid them, its large block
+      // raises the heap's bar for blocks of their own, and later stages keep
+      // more memory.
+      SegmentGrid grid;
+      if (!QueryClassTreesOneByOne) grid.Build(TreeValues(trees), 2.0 * m_MainFuzz);
+      if (grid.LinesWithIds())
+        IntersectLines(trees, grid, points, records);
+      else
+        IntersectThroughTrees(trees, kept, grid, points, records);
     }
     ReleasePayloads(records);
     records.clear();

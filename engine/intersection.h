@@ -53,6 +53,10 @@ struct ElementTreeEqual {
 using ElementTree = boost::geometry::index::rtree<ElementTreeValue, boost::geometry::index::quadratic<16, 4>,
                                                   ElementTreeIndexable, ElementTreeEqual>;
 ElementTreeValue MakeElementTreeValue(const Segment& segment, ElementEntry* entry);
+// Whether the segment meets the box (boundary included), as
+// boost::geometry::intersects tells, most segments clear of the box told
+// without it.
+bool SegmentMeetsBox(const Segment& segment, const BgBox& box);
 // Appends the values of the tree whose segment meets the box (boundary included).
 void QuerySegments(const ElementTree& tree, const BgBox& box, std::vector<ElementTreeValue>& hits);
 // One tree per size class, ascending by size.

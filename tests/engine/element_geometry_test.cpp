@@ -162,6 +162,46 @@ TEST_F(ElementGeometry, SplitLineThinsCloseCuts) {
   EXPECT_NEAR(more.front()->GetLength() + more.back()->GetLength(), 10.0, 1e-12);
 }
 
+// The pending cuts of a line split as the same cuts handed to SplitAtParams
+// do, bit for bit: close clusters, cuts at and beyond the bounds included.
+TEST_F(ElementGeometry, PendingCutsOfALineSplitAsAListOfThem) {
+  std::mt19937_64 rng(20270103);
+  std::uniform_real_distribution<double> coord(-50.0, 50.0), unit(0.0, 1.0);
+  for (int round = 0; round < 400; ++round) {
+    auto line = Line({coord(rng), coord(rng)}, {coord(rng), coord(rng)});
+    const double tol = line->m_ParamTol;
+    ParamList cuts;
+    const int count = 1 + static_cast<int>(rng() % (round % 10 == 0 ? 60 : 8));
+    for (int i = 0; i < count; ++i) {
+      switch (rng() % 6) {
+        case 0: cuts.push_back(unit(rng) * tol); break;                    // next to the start
+        case 1: cuts.push_back(1.0 - unit(rng) * tol); break;              // next to the end
+        case 2: cuts.push_back(cuts.empty() ? 0.5 : cuts.back() + unit(rng) * tol); break;  // a cluster
+        case 3: cuts.push_back(rng() % 2 ? 0.0 : 1.0); break;
+        case 4: cuts.push_back(unit(rng) * 1.4 - 0.2); break;              // some outside
+        default: cuts.push_back(unit(rng)); break;
+      }
+    }
+    for (double t : cuts) line->m_SplitParams.insert(t);
+    ParamList asList(line->m_SplitParams.begin(), line->m_SplitParams.end());
+    ElementList expected, got;
+    ASSERT_EQ(line->SplitAtParams(asList, expected), StatusOk);
+    ASSERT_EQ(line->SplitAtSplitParams(got), StatusOk);
+    EXPECT_TRUE(line->m_SplitParams.empty());
+    ASSERT_EQ(got.size(), expected.size()) << "round " << round;
+    for (auto g = got.begin(), e = expected.begin(); g != got.end(); ++g, ++e) {
+      EXPECT_EQ((*g)->GetCurve()->startPoint(), (*e)->GetCurve()->startPoint());
+      EXPECT_EQ((*g)->GetCurve()->endPoint(), (*e)->GetCurve()->endPoint());
+      EXPECT_EQ((*g)->GetLength(), (*e)->GetLength());
+      EXPECT_EQ((*g)->m_Type, LineType);
+    }
+  }
+  // Nothing pending: nothing to split.
+  ElementList none;
+  EXPECT_EQ(Line({0, 0}, {1, 0})->SplitAtSplitParams(none), StatusFailed);
+  EXPECT_TRUE(none.empty());
+}
+
 TEST_F(ElementGeometry, SplitArcKeepsParametersAndSkipsCutsAtEnds) {
   auto arc = Arc({0, 0}, 5, 0.5, 2.5);
   ElementList pieces;

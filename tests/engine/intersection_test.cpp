@@ -3,7 +3,9 @@
 #include <functional>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
+#include <random>
 #include <set>
 
 #include <boost/geometry/algorithms/intersects.hpp>
@@ -351,33 +353,42 @@ std::vector<std::array<double, 5>> Shape(const ElementList& list) {
   return rows;
 }
 
-// Both clean-up stages with the size-class trees asked one by one (as first
-// described) and through the merged tree give the same elements.
-TEST_F(Intersection, MergedClassTreeGivesTheSameCleanUpAsTreeByTree) {
-  std::mt19937 seeds(17);
-  for (int round = 0; round < 10; ++round) {
+// Rounds of drawings made from seeds, each run once with the class trees
+// asked one by one and once without: the elements must come out the same.
+template <class Run>
+void ExpectSameAsTreeByTree(unsigned firstSeed, int rounds, std::size_t atLeast, Run run) {
+  std::mt19937 seeds(firstSeed);
+  for (int round = 0; round < rounds; ++round) {
     const unsigned seed = seeds();
     std::vector<std::vector<std::array<double, 5>>> results;
     for (bool oneByOne : {true, false}) {
       QueryClassTreesOneByOne = oneByOne;
       std::mt19937 rng(seed);
       ElementList list;
-      RandomShapes(list, rng, 40, 20.0);
-      // Short pieces with small gaps, for hulls and bridges.
-      std::uniform_real_distribution<double> u(0, 20), d(-0.08, 0.08);
-      for (int i = 0; i < 30; ++i) {
-        const AcGePoint2d a(u(rng), u(rng));
-        AddLine(list, a, a + AcGeVector2d(0.3 + d(rng), d(rng)));
-        AddLine(list, a + AcGeVector2d(0.35 + d(rng), d(rng)), a + AcGeVector2d(0.8, 0.4));
-      }
-      CleanUpStage1(list);
-      CleanUpStage2(list);
+      run(round, rng, list);
       results.push_back(Shape(list));
     }
     QueryClassTreesOneByOne = false;
     EXPECT_EQ(results[0], results[1]) << "round " << round;
-    EXPECT_GT(results[0].size(), 100u);
+    EXPECT_GT(results[0].size(), atLeast);
   }
+}
+
+// Both clean-up stages with the size-class trees asked one by one (as first
+// described) and through the merged tree give the same elements.
+TEST_F(Intersection, MergedClassTreeGivesTheSameCleanUpAsTreeByTree) {
+  ExpectSameAsTreeByTree(17, 10, 100u, [](int, std::mt19937& rng, ElementList& list) {
+    RandomShapes(list, rng, 40, 20.0);
+    // Short pieces with small gaps, for hulls and bridges.
+    std::uniform_real_distribution<double> u(0, 20), d(-0.08, 0.08);
+    for (int i = 0; i < 30; ++i) {
+      const AcGePoint2d a(u(rng), u(rng));
+      AddLine(list, a, a + AcGeVector2d(0.3 + d(rng), d(rng)));
+      AddLine(list, a + AcGeVector2d(0.35 + d(rng), d(rng)), a + AcGeVector2d(0.8, 0.4));
+    }
+    CleanUpStage1(list);
+    CleanUpStage2(list);
+  });
 }
 
 // Crossings that a third line passes within the tolerance of (where the
@@ -385,31 +396,81 @@ TEST_F(Intersection, MergedClassTreeGivesTheSameCleanUpAsTreeByTree) {
 // lines: the same pieces through the class trees one by one as through the
 // merged tree and its cell grid.
 TEST_F(Intersection, CurvesNearCrossingsAreFoundAsTreeByTree) {
-  std::mt19937 seeds(29);
-  for (int round = 0; round < 6; ++round) {
-    const unsigned seed = seeds();
+  ExpectSameAsTreeByTree(29, 6, 150u, [](int round, std::mt19937& rng, ElementList& list) {
     const double length = round % 2 == 0 ? 1.5 : 30.0;  // short pieces, then lines across the field
-    std::vector<std::vector<std::array<double, 5>>> results;
-    for (bool oneByOne : {true, false}) {
-      QueryClassTreesOneByOne = oneByOne;
-      std::mt19937 rng(seed);
-      std::uniform_real_distribution<double> u(0, 20), angle(0, 3.14159), near(-0.8 * m_MainFuzz, 0.8 * m_MainFuzz);
-      ElementList list;
-      for (int star = 0; star < 25; ++star) {
-        const AcGePoint2d c(u(rng), u(rng));
-        for (int k = 0; k < 3; ++k) {
-          const AcGeVector2d d(std::cos(angle(rng)), std::sin(angle(rng)));
-          const AcGePoint2d m = c + AcGeVector2d(near(rng), near(rng));
-          AddLine(list, m - d * (0.5 * length), m + d * (0.5 * length));
-        }
+    std::uniform_real_distribution<double> u(0, 20), angle(0, 3.14159), near(-0.8 * m_MainFuzz, 0.8 * m_MainFuzz);
+    for (int star = 0; star < 25; ++star) {
+      const AcGePoint2d c(u(rng), u(rng));
+      for (int k = 0; k < 3; ++k) {
+        const AcGeVector2d d(std::cos(angle(rng)), std::sin(angle(rng)));
+        const AcGePoint2d m = c + AcGeVector2d(near(rng), near(rng));
+        AddLine(list, m - d * (0.5 * length), m + d * (0.5 * length));
       }
-      CleanUpStage1(list);
-      results.push_back(Shape(list));
     }
-    QueryClassTreesOneByOne = false;
-    EXPECT_EQ(results[0], results[1]) << "round " << round;
-    EXPECT_GT(results[0].size(), 150u);
+    CleanUpStage1(list);
+  });
+}
+
+// Lines that pass or end at about the tolerance from others, at every angle:
+// the pieces are the same through the class trees one by one as through the
+// grid, the ends that split a neighbour and those just too far to alike.
+TEST_F(Intersection, LinesNearTheToleranceSplitAsTreeByTree) {
+  ExpectSameAsTreeByTree(31, 6, 100u, [](int round, std::mt19937& rng, ElementList& list) {
+    // Sparse rounds, and dense ones whose grid cells are as narrow as they get (twice the tolerance).
+    const bool dense = round % 2 == 1;
+    const double k = dense ? 0.3 : 1.0;
+    std::uniform_real_distribution<double> u(0, dense ? 3.0 : 20.0), angle(0, 6.2832), gap(0.2, 2.5), along(-k, k);
+    for (int bundle = 0; bundle < (dense ? 100 : 30); ++bundle) {
+      const AcGePoint2d c(u(rng), u(rng));
+      const AcGeVector2d d(std::cos(angle(rng)), std::sin(angle(rng)));
+      const AcGeVector2d n(-d.y, d.x);
+      AddLine(list, c - d * (2.0 * k), c + d * (2.0 * k));
+      // A neighbour alongside, and one that stops short of the line or just past it.
+      const AcGePoint2d side = c + n * (gap(rng) * m_MainFuzz) + d * along(rng);
+      AddLine(list, side - d * (1.5 * k), side + d * (1.5 * k));
+      const AcGePoint2d foot = c + d * along(rng) + n * ((rng() % 2 ? 1 : -1) * gap(rng) * m_MainFuzz);
+      const AcGeVector2d slant(std::cos(angle(rng)), std::sin(angle(rng)));
+      AddLine(list, foot, foot + (slant.dotProduct(n) < 0 ? -slant : slant) * (rng() % 2 ? 1.2 * k : -1.2 * k));
+    }
+    ASSERT_EQ(IntersectAllElements(list), StatusOk);
+  });
+}
+
+// The quick segment-box test agrees with boost::geometry::intersects: boxes
+// from a point's size to the field's, segments through, along, near and far
+// from them, ends on the boundary, points, large coordinates.
+TEST(SegmentBoxTest, AgreesWithBoostGeometry) {
+  std::mt19937_64 rng(4242);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  int met = 0, missed = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double scale = std::pow(10.0, static_cast<double>(static_cast<int>(rng() % 9)) - 2.0);  // 1e-2 .. 1e6
+    const double size = scale * std::pow(10.0, -static_cast<double>(rng() % 8));
+    const AcGePoint2d c(scale * u(rng), scale * u(rng));
+    const double hx = size * (0.5 + 0.5 * u(rng)), hy = i % 7 == 0 ? 0.0 : size * (0.5 + 0.5 * u(rng));
+    const BgBox box(AcGePoint2d(c.x - hx, c.y - hy), AcGePoint2d(c.x + hx, c.y + hy));
+    AcGePoint2d a(c.x + 3 * size * u(rng), c.y + 3 * size * u(rng));
+    AcGePoint2d b(c.x + scale * u(rng), c.y + scale * u(rng));
+    switch (i % 6) {
+      case 0: a = AcGePoint2d(i % 12 == 0 ? MinX(box) : MaxX(box), c.y + hy * u(rng)); break;  // on the boundary
+      case 1: b = AcGePoint2d(2 * c.x - a.x, 2 * c.y - a.y); break;                             // through the centre
+      case 2: b = a; break;                                                                    // a point
+      case 3: {  // past a corner, just clear of it or just touching
+        const AcGePoint2d corner(MaxX(box), MaxY(box));
+        const AcGeVector2d along(1.0, -1.0 - 1e-9 * u(rng));
+        a = corner + along * size;
+        b = corner - along * size;
+        break;
+      }
+      default: break;
+    }
+    const Segment s(a, b);
+    const bool expected = boost::geometry::intersects(s, box);
+    ASSERT_EQ(SegmentMeetsBox(s, box), expected) << i;
+    (expected ? met : missed)++;
   }
+  EXPECT_GT(met, 20000);
+  EXPECT_GT(missed, 20000);
 }
 
 }  // namespace
