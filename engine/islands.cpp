@@ -190,50 +190,71 @@ struct Candidate {
   AcGePoint2d point;
 };
 
-// Points with no say in a polygon test about the far side of a ring's edge:
-// a boundary test compares x coordinates with a tolerance of epsilon times
-// the larger magnitude (at least 1), and this margin is wider than that.
-double EdgeMargin(double lo, double hi) {
-  return 4 * std::numeric_limits<double>::epsilon() * std::max({1.0, std::fabs(lo), std::fabs(hi)});
+// The x range outside which an edge has no say on a point in the
+// point-in-polygon test: it compares x coordinates with a tolerance of
+// epsilon times the larger magnitude (at least 1), and an edge whose ends
+// lie beyond px -/+ this margin on one side is neither equal to px at an
+// end nor across it, whatever the ends' magnitudes.
+double XMargin(double px) { return 4 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(px)); }
+
+using Winding = bg::strategy::within::cartesian_winding<>;
+
+// As bg::within(p, loop.m_Polygon) for a polygon with no holes and a ring of
+// at least four points: the same winding rule over the same edges in the
+// same order (a counter-clockwise ring is walked backwards from its last
+// point), leaving out the edges that cannot count.
+bool WithinOuterRing(const AcGePoint2d& p, const LoopRing& ring) {
+  const double margin = XMargin(p.x), lo = p.x - margin, hi = p.x + margin;  // NaN bounds leave nothing out
+  Winding::state_type state;
+  for (std::size_t j = ring.size() - 1; j > 0; --j) {
+    const AcGePoint2d& s1 = ring[j];
+    const AcGePoint2d& s2 = ring[j - 1];
+    if ((s1.x < lo && s2.x < lo) || (s1.x > hi && s2.x > hi)) continue;
+    if (!Winding::apply(p, s1, s2, state)) break;  // on the boundary
+  }
+  return Winding::result(state) == 1;
 }
 
-constexpr std::size_t kManyPoints = 4;
+constexpr std::size_t kManyPoints = 16;
 
-// For each point, whether it lies strictly inside the polygon, exactly as
-// StrictlyInside decides it. For many points at once the outer ring is read
-// once: each edge is applied, with the same winding rule and in the same
-// order as the point-in-polygon test takes them, only to the points whose x
-// it can affect, found by binary search among the points in x order.
+// For each point, whether it lies strictly inside the loop's polygon, as
+// StrictlyInside decides it. For many points the ring is read once: each
+// edge is applied only to the points whose x it can affect, found by binary
+// search among the points in x order; each point still sees its edges in the
+// order of the single test.
 void MarkStrictlyInside(const CTndClosedLoop& loop, const std::vector<Candidate>& points, std::vector<char>& inside) {
   const std::size_t k = points.size();
   inside.assign(k, 0);
   const LoopRing& ring = loop.OuterRing();
   if (ring.empty()) return;
-  const auto finite = [](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-  bool batch = k >= kManyPoints && loop.m_Polygon.inners().empty() && ring.size() >= 4;
-  batch = batch && std::all_of(points.begin(), points.end(), [&finite](const Candidate& c) { return finite(c.point); });
-  batch = batch && std::all_of(ring.begin(), ring.end(), finite);
-  if (!batch) {
-    for (std::size_t i = 0; i < k; ++i) inside[i] = StrictlyInside(points[i].point, loop);
+  if (!loop.m_Polygon.inners().empty() || ring.size() < 4) {
+    for (std::size_t i = 0; i < k; ++i) inside[i] = bg::within(points[i].point, loop.m_Polygon);
     return;
   }
-  std::vector<std::size_t> order(k);
-  for (std::size_t i = 0; i < k; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&points](std::size_t a, std::size_t b) { return points[a].point.x < points[b].point.x; });
+  const auto finite = [](const Candidate& c) { return std::isfinite(c.point.x); };
+  if (k < kManyPoints || !std::all_of(points.begin(), points.end(), finite)) {
+    for (std::size_t i = 0; i < k; ++i) inside[i] = WithinOuterRing(points[i].point, ring);
+    return;
+  }
+  std::vector<std::size_t> byX(k);
+  for (std::size_t i = 0; i < k; ++i) byX[i] = i;
+  std::sort(byX.begin(), byX.end(), [&points](std::size_t a, std::size_t b) { return points[a].point.x < points[b].point.x; });
   std::vector<double> xs(k);
-  for (std::size_t i = 0; i < k; ++i) xs[i] = points[order[i]].point.x;
-  using Winding = bg::strategy::within::cartesian_winding<>;
+  double widest = 0;
+  for (std::size_t i = 0; i < k; ++i) {
+    xs[i] = points[byX[i]].point.x;
+    widest = std::max(widest, XMargin(xs[i]));
+  }
   std::vector<Winding::state_type> states(k);
-  // The test walks a counter-clockwise ring backwards, from its last point.
   for (std::size_t j = ring.size() - 1; j > 0; --j) {
     const AcGePoint2d& s1 = ring[j];
     const AcGePoint2d& s2 = ring[j - 1];
-    const double lo = std::min(s1.x, s2.x), hi = std::max(s1.x, s2.x), margin = EdgeMargin(lo, hi);
-    const auto first = std::lower_bound(xs.begin(), xs.end(), lo - margin);
-    const auto last = std::upper_bound(first, xs.end(), hi + margin);
+    // The points within every margin of the edge's span, and a little more.
+    const auto first = std::lower_bound(xs.begin(), xs.end(), std::min(s1.x, s2.x) - widest);
+    const auto last = std::upper_bound(first, xs.end(), std::max(s1.x, s2.x) + widest);
     for (auto it = first; it != last; ++it) {
-      const std::size_t i = order[static_cast<std::size_t>(it - xs.begin())];
-      Winding::apply(points[i].point, s1, s2, states[i]);
+      const std::size_t i = byX[static_cast<std::size_t>(it - xs.begin())];
+      Winding::apply(points[i].point, s1, s2, states[i]);  // after a touch the result stays "on the boundary"
     }
   }
   for (std::size_t i = 0; i < k; ++i) inside[i] = Winding::result(states[i]) == 1;
@@ -500,6 +521,15 @@ void CPointSlabs::Query(const BgBox& box, std::size_t below, std::vector<std::si
   ForEachIn(box, below, [&found](std::size_t number, const AcGePoint2d&) { found.push_back(number); });
 }
 
+std::vector<char> StrictlyInsideLoop(const CTndClosedLoop& loop, const std::vector<AcGePoint2d>& points) {
+  std::vector<Candidate> candidates;
+  candidates.reserve(points.size());
+  for (const AcGePoint2d& p : points) candidates.push_back({candidates.size(), p});
+  std::vector<char> inside;
+  MarkStrictlyInside(loop, candidates, inside);
+  return inside;
+}
+
 int FindIslands(LoopList& loops) {
   std::vector<LoopRef> holders;
   return FindIslands(loops, holders);
@@ -536,10 +566,13 @@ int FindIslands(LoopList& loops, std::vector<LoopRef>& holders) {
     // of one nearer.
     if (mi + kAhead < n) {
       const CTndClosedLoop& ahead = *sorted[mi + kAhead].loop;
-      Prefetch(&ahead.m_Polygon);
+      Prefetch(&ahead.m_Polygon.outer());
+      Prefetch(&ahead.m_Polygon.inners());
       Prefetch(&ahead.m_Box.min_corner());
       Prefetch(&ahead.m_Box.max_corner());
     }
+    // Only the ring's first line: fetching more of it for every loop, most
+    // of which no point is tested against, crowds out what is needed.
     if (mi + kAhead / 2 < n) {
       const LoopRing& ring = sorted[mi + kAhead / 2].loop->OuterRing();
       if (!ring.empty()) Prefetch(ring.data());

@@ -89,6 +89,11 @@ class CPointSlabs {
   std::vector<double> m_SlabMinX, m_SlabMaxX;
 };
 
+// For each point, whether it lies strictly inside the loop's polygon (its
+// boundary excluded), as Boost.Geometry's point-in-polygon test decides;
+// many points at once are tested in one pass over the ring.
+std::vector<char> StrictlyInsideLoop(const CTndClosedLoop& loop, const std::vector<AcGePoint2d>& points);
+
 // Sorts the loops by area, smallest first, and gives every loop the loops whose
 // inner point lies strictly inside it and that no smaller loop holds.
 // StatusFailed for an empty list or with island detection off.
