@@ -584,8 +584,10 @@ int FindIslands(LoopList& loops, std::vector<LoopRef>& holders) {
     if (area != runArea) run = mi, runArea = area;
     found.clear();
     const std::size_t below = ascending ? run : n;
+    // Sorted without NaN, every loop before the run is other and strictly
+    // smaller; only then are the areas not read again.
     const auto take = [&](std::size_t ai, const AcGePoint2d& p) {
-      if (!placed[ai] && ai != mi && sorted[ai].Area() < area) found.push_back({ai, p});
+      if (!placed[ai] && (ascending || (ai != mi && sorted[ai].Area() < area))) found.push_back({ai, p});
     };
     if (slabs) slabs->ForEachIn(m.m_Box, below, take);
     else buckets.ForEachIn(m.m_Box, below, take);
