@@ -261,9 +261,10 @@ void TraceLoops(CDivData& context) {
     }
     TraceFaceLoops(graph, context.m_Loops);
     if (!context.m_Loops.empty()) {
-      FindIslands(context.m_Loops);
+      std::vector<LoopRef> holders;  // the other loops have no islands to outline
+      FindIslands(context.m_Loops, holders);
       if (GlobalSettings && GlobalSettings->IsIslandDetectionOn())
-        for (CTndClosedLoop& loop : context.m_Loops) BuildIslandOutlines(loop);
+        for (const LoopRef& loop : holders) BuildIslandOutlines(*loop);
       RunState = RunStateLoopsFound;
     } else if (RunMode.IsDialog()) {
       ShowWarningById(MessageNoClosedArea);

@@ -1,6 +1,7 @@
 #include "engine/islands.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include <boost/geometry/algorithms/disjoint.hpp>
 #include <boost/geometry/algorithms/within.hpp>
+#include <boost/geometry/strategies/cartesian/point_in_poly_winding.hpp>
 
 #include "engine/cancellation.h"
 #include "engine/graph_report.h"
@@ -77,31 +79,185 @@ class BorrowedElements {
   ElementList m_List;
 };
 
-// The loops in a stable order of their areas. The keys are gathered into an
-// array and sorted there, then the loops are relinked in that order: the
-// list's own merge sort would read two loop records, far apart, at every step.
-// Returns the loops in their new order, and in `ordered` whether the areas
-// hold no NaN (which no order can place).
-template <class Less>
-std::vector<LoopRef> SortByArea(LoopList& loops, Less less, bool& ordered) {
-  std::vector<std::pair<double, LoopRef>> keyed;
+// A hint that the line holding `address` is wanted soon.
+inline void Prefetch(const void* address) { __builtin_prefetch(address, 0, 3); }
+
+// Lists are visited far ahead of where the work is, so that the records'
+// lines are on their way while the records before them are worked on.
+constexpr std::size_t kAhead = 16;
+
+// An unsigned key in the order of the areas (NaN aside): both zeros share a
+// key, the negatives come below the positives. KeyArea undoes it, bit for
+// bit but for the sign of zero, which no comparison sees.
+std::uint64_t AreaKey(double area) {
+  constexpr std::uint64_t top = std::uint64_t{1} << 63;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(area == 0 ? 0.0 : area);
+  return bits & top ? ~bits : bits | top;
+}
+
+double KeyArea(std::uint64_t key) {
+  constexpr std::uint64_t top = std::uint64_t{1} << 63;
+  return std::bit_cast<double>(key & top ? key & ~top : ~key);
+}
+
+// A loop beside its area's key.
+struct KeyedLoop {
+  std::uint64_t key;
+  LoopRef loop;
+  double Area() const { return KeyArea(key); }
+};
+
+// Stable: a radix sort from the lowest digit up, 11 bits a pass; a pass in
+// which every key has the same digit moves nothing and is left out.
+void RadixSortByKey(std::vector<KeyedLoop>& entries) {
+  constexpr unsigned kBits = 11, kPasses = 6;
+  constexpr std::size_t kDigits = std::size_t{1} << kBits;
+  const std::size_t n = entries.size();
+  const auto digit = [](std::uint64_t key, unsigned pass) {
+    return static_cast<std::size_t>(key >> (pass * kBits)) & (kDigits - 1);
+  };
+  std::vector<std::size_t> counts(kPasses * kDigits, 0);
+  for (const KeyedLoop& e : entries)
+    for (unsigned pass = 0; pass < kPasses; ++pass) ++counts[pass * kDigits + digit(e.key, pass)];
+  std::vector<KeyedLoop> other;
+  for (unsigned pass = 0; pass < kPasses; ++pass) {
+    std::size_t* const start = &counts[pass * kDigits];
+    if (start[digit(entries.front().key, pass)] == n) continue;
+    std::size_t sum = 0;
+    for (std::size_t d = 0; d < kDigits; ++d) sum += std::exchange(start[d], sum);
+    other.resize(n);
+    for (const KeyedLoop& e : entries) other[start[digit(e.key, pass)]++] = e;
+    entries.swap(other);
+  }
+}
+
+// The loops in a stable order of their areas, smallest first or largest
+// first. The keys are gathered into an array and sorted there, then the
+// loops are relinked in that order: the list's own merge sort would read two
+// loop records, far apart, at every step. Returns the loops in their new
+// order with their areas, and in `ordered` whether the areas hold no NaN
+// (which no order can place). With `innerPoints`, also the loops' inner
+// points in the new order, read while the records are at hand.
+std::vector<KeyedLoop> SortByArea(LoopList& loops, bool largestFirst, bool& ordered,
+                                  std::vector<AcGePoint2d>* innerPoints = nullptr) {
+  std::vector<KeyedLoop> keyed;
   keyed.reserve(loops.size());
   ordered = true;
   for (LoopRef it = loops.begin(); it != loops.end(); ++it) {
-    keyed.emplace_back(it->Area(), it);
-    ordered = ordered && !std::isnan(it->Area());
+    const double area = it->Area();
+    ordered = ordered && !std::isnan(area);
+    keyed.push_back({AreaKey(area), it});
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
-  // Not reserved: while it grows, each reallocation lets the allocator sort
-  // the free chunks the run left behind, and the arrays that follow find room
-  // among them rather than growing the heap (a megabyte less at the peak of
-  // a large grid).
-  std::vector<LoopRef> sorted;
-  for (const auto& [area, it] : keyed) {
-    loops.splice(loops.end(), loops, it);
-    sorted.push_back(it);
+  if (!ordered) {
+    // The order a stable sort leaves with the areas' own comparison.
+    std::stable_sort(keyed.begin(), keyed.end(), [largestFirst](const KeyedLoop& a, const KeyedLoop& b) {
+      return largestFirst ? a.Area() > b.Area() : a.Area() < b.Area();
+    });
+  } else {
+    if (largestFirst)
+      for (KeyedLoop& e : keyed) e.key = ~e.key;
+    constexpr std::size_t kRadixFrom = 256;  // below, clearing the digit counts costs more than it saves
+    if (keyed.size() < kRadixFrom)
+      std::stable_sort(keyed.begin(), keyed.end(), [](const KeyedLoop& a, const KeyedLoop& b) { return a.key < b.key; });
+    else
+      RadixSortByKey(keyed);
+    if (largestFirst)
+      for (KeyedLoop& e : keyed) e.key = ~e.key;
   }
-  return sorted;
+  const std::size_t n = keyed.size();
+  if (innerPoints) innerPoints->resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    // Moving a loop writes its own links and those of its neighbours.
+    if (i + kAhead < n) {
+      const CTndClosedLoop& ahead = *keyed[i + kAhead].loop;
+      Prefetch(&ahead);
+      if (innerPoints) Prefetch(&ahead.m_InnerPoint);
+    }
+    if (i + kAhead / 2 < n) {
+      const LoopRef near = keyed[i + kAhead / 2].loop;
+      if (near != loops.begin()) Prefetch(&*std::prev(near));
+      if (const LoopRef after = std::next(near); after != loops.end()) Prefetch(&*after);
+    }
+    loops.splice(loops.end(), loops, keyed[i].loop);
+    if (innerPoints) (*innerPoints)[i] = keyed[i].loop->m_InnerPoint;
+  }
+  return keyed;
+}
+
+// A point some query found, by its number.
+struct Candidate {
+  std::size_t number;
+  AcGePoint2d point;
+};
+
+// The x range outside which an edge has no say on a point in the
+// point-in-polygon test: it compares x coordinates with a tolerance of
+// epsilon times the larger magnitude (at least 1), and an edge whose ends
+// lie beyond px -/+ this margin on one side is neither equal to px at an
+// end nor across it, whatever the ends' magnitudes.
+double XMargin(double px) { return 4 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(px)); }
+
+using Winding = bg::strategy::within::cartesian_winding<>;
+
+// As bg::within(p, loop.m_Polygon) for a polygon with no holes and a ring of
+// at least four points: the same winding rule over the same edges in the
+// same order (a counter-clockwise ring is walked backwards from its last
+// point), leaving out the edges that cannot count.
+bool WithinOuterRing(const AcGePoint2d& p, const LoopRing& ring) {
+  const double margin = XMargin(p.x), lo = p.x - margin, hi = p.x + margin;  // NaN bounds leave nothing out
+  Winding::state_type state;
+  for (std::size_t j = ring.size() - 1; j > 0; --j) {
+    const AcGePoint2d& s1 = ring[j];
+    const AcGePoint2d& s2 = ring[j - 1];
+    if ((s1.x < lo && s2.x < lo) || (s1.x > hi && s2.x > hi)) continue;
+    if (!Winding::apply(p, s1, s2, state)) break;  // on the boundary
+  }
+  return Winding::result(state) == 1;
+}
+
+constexpr std::size_t kManyPoints = 16;
+
+// For each point, whether it lies strictly inside the loop's polygon, as
+// StrictlyInside decides it. For many points the ring is read once: each
+// edge is applied only to the points whose x it can affect, found by binary
+// search among the points in x order; each point still sees its edges in the
+// order of the single test.
+void MarkStrictlyInside(const CTndClosedLoop& loop, const std::vector<Candidate>& points, std::vector<char>& inside) {
+  const std::size_t k = points.size();
+  inside.assign(k, 0);
+  const LoopRing& ring = loop.OuterRing();
+  if (ring.empty()) return;
+  if (!loop.m_Polygon.inners().empty() || ring.size() < 4) {
+    for (std::size_t i = 0; i < k; ++i) inside[i] = bg::within(points[i].point, loop.m_Polygon);
+    return;
+  }
+  const auto finite = [](const Candidate& c) { return std::isfinite(c.point.x); };
+  if (k < kManyPoints || !std::all_of(points.begin(), points.end(), finite)) {
+    for (std::size_t i = 0; i < k; ++i) inside[i] = WithinOuterRing(points[i].point, ring);
+    return;
+  }
+  std::vector<std::size_t> byX(k);
+  for (std::size_t i = 0; i < k; ++i) byX[i] = i;
+  std::sort(byX.begin(), byX.end(), [&points](std::size_t a, std::size_t b) { return points[a].point.x < points[b].point.x; });
+  std::vector<double> xs(k);
+  double widest = 0;
+  for (std::size_t i = 0; i < k; ++i) {
+    xs[i] = points[byX[i]].point.x;
+    widest = std::max(widest, XMargin(xs[i]));
+  }
+  std::vector<Winding::state_type> states(k);
+  for (std::size_t j = ring.size() - 1; j > 0; --j) {
+    const AcGePoint2d& s1 = ring[j];
+    const AcGePoint2d& s2 = ring[j - 1];
+    // The points within every margin of the edge's span, and a little more.
+    const auto first = std::lower_bound(xs.begin(), xs.end(), std::min(s1.x, s2.x) - widest);
+    const auto last = std::upper_bound(first, xs.end(), std::max(s1.x, s2.x) + widest);
+    for (auto it = first; it != last; ++it) {
+      const std::size_t i = byX[static_cast<std::size_t>(it - xs.begin())];
+      Winding::apply(points[i].point, s1, s2, states[i]);  // after a touch the result stays "on the boundary"
+    }
+  }
+  for (std::size_t i = 0; i < k; ++i) inside[i] = Winding::result(states[i]) == 1;
 }
 
 }  // namespace
@@ -232,8 +388,15 @@ inline std::size_t CPointBuckets::Row(double y) const {
   return t > 0 ? static_cast<std::size_t>(static_cast<std::int64_t>(t)) : 0;
 }
 
-CPointBuckets::CPointBuckets(std::size_t count, PointAt point) : m_Point(std::move(point)) {
-  const PointAt& at = m_Point;
+CPointBuckets::CPointBuckets(std::size_t count, const PointAt& point) {
+  std::vector<AcGePoint2d> points(count);
+  for (std::size_t i = 0; i < count; ++i) points[i] = point(i);
+  Build(points.data(), count);
+}
+
+CPointBuckets::CPointBuckets(const std::vector<AcGePoint2d>& points) { Build(points.data(), points.size()); }
+
+void CPointBuckets::Build(const AcGePoint2d* points, std::size_t count) {
   // The grid spans the finite coordinates; infinite ones go to the edge cells.
   double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
   const auto widen = [](double v, double& lo, double& hi) {
@@ -242,7 +405,7 @@ CPointBuckets::CPointBuckets(std::size_t count, PointAt point) : m_Point(std::mo
   const auto inNoBox = [](const AcGePoint2d& p) { return std::isnan(p.x) || std::isnan(p.y); };
   std::size_t n = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const AcGePoint2d p = at(i);
+    const AcGePoint2d& p = points[i];
     if (inNoBox(p)) continue;
     ++n;
     widen(p.x, x0, x1);
@@ -274,8 +437,7 @@ CPointBuckets::CPointBuckets(std::size_t count, PointAt point) : m_Point(std::mo
   const std::size_t cells = m_Columns * m_Rows;
   m_CellStart.assign(cells + 2, 0);
   for (std::size_t i = 0; i < count; ++i) {
-    const AcGePoint2d p = at(i);
-    if (!inNoBox(p)) ++m_CellStart[cellOf(p) + 1];
+    if (!inNoBox(points[i])) ++m_CellStart[cellOf(points[i]) + 1];
   }
   // Crowded cells cost a scan of all their points for every box near them.
   double squares = 0;
@@ -286,37 +448,37 @@ CPointBuckets::CPointBuckets(std::size_t count, PointAt point) : m_Point(std::mo
   m_CellStart[cells + 1] = static_cast<std::uint32_t>(n);
   m_Even = squares <= 8.0 * static_cast<double>(n) + 64.0;
   if (!m_Even) return;
-  m_X.resize(n);
-  m_Y.resize(n);
+  m_Points.resize(n);
   m_Numbers.resize(n);
   // Backwards, each cell filled from its end: every cell ends up by number,
   // and its entry in m_CellStart moves down to where it starts.
   for (std::size_t i = count; i-- > 0;) {
-    const AcGePoint2d p = at(i);
+    const AcGePoint2d& p = points[i];
     if (inNoBox(p)) continue;
     const std::uint32_t slot = --m_CellStart[cellOf(p) + 1];
-    m_X[slot] = static_cast<float>(p.x);
-    m_Y[slot] = static_cast<float>(p.y);
+    m_Points[slot] = p;
     m_Numbers[slot] = static_cast<std::uint32_t>(i);
   }
 }
 
-void CPointBuckets::Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const {
+template <class Visit>
+void CPointBuckets::ForEachIn(const BgBox& box, std::size_t below, Visit&& visit) const {
   const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
   if (!(x0 <= x1) || !(y0 <= y1)) return;  // covers nothing, NaN bounds included
-  const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
-  const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
   const std::size_t c0 = Column(x0), c1 = Column(x1), r1 = Row(y1);
   for (std::size_t r = Row(y0); r <= r1; ++r) {
     for (std::size_t c = c0; c <= c1; ++c) {
       const std::size_t cell = r * m_Columns + c;
       for (std::size_t i = m_CellStart[cell + 1]; i < m_CellStart[cell + 2] && m_Numbers[i] < below; ++i) {
-        if (!(m_X[i] >= fx0 && m_X[i] <= fx1 && m_Y[i] >= fy0 && m_Y[i] <= fy1)) continue;
-        const AcGePoint2d p = m_Point(m_Numbers[i]);
-        if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) found.push_back(m_Numbers[i]);
+        const AcGePoint2d& p = m_Points[i];
+        if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) visit(std::size_t{m_Numbers[i]}, p);
       }
     }
   }
+}
+
+void CPointBuckets::Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const {
+  ForEachIn(box, below, [&found](std::size_t number, const AcGePoint2d&) { found.push_back(number); });
 }
 
 CPointSlabs::CPointSlabs(std::size_t count, const PointAt& point) {
@@ -340,7 +502,8 @@ CPointSlabs::CPointSlabs(std::size_t count, const PointAt& point) {
   m_SlabStart.push_back(n);
 }
 
-void CPointSlabs::Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const {
+template <class Visit>
+void CPointSlabs::ForEachIn(const BgBox& box, std::size_t below, Visit&& visit) const {
   const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
   // Slabs are in x order, so their bounds ascend.
   std::size_t s = static_cast<std::size_t>(std::lower_bound(m_SlabMaxX.begin(), m_SlabMaxX.end(), x0) - m_SlabMaxX.begin());
@@ -349,60 +512,105 @@ void CPointSlabs::Query(const BgBox& box, std::size_t below, std::vector<std::si
     auto it = std::lower_bound(m_Entries.begin() + static_cast<std::ptrdiff_t>(m_SlabStart[s]), end, y0,
                                [](const Entry& e, double y) { return e.y < y; });
     for (; it != end && it->y <= y1; ++it)
-      if (it->index < below && it->x >= x0 && it->x <= x1 && it->y >= y0) found.push_back(it->index);  // y0 may be NaN
+      if (it->index < below && it->x >= x0 && it->x <= x1 && it->y >= y0)  // y0 may be NaN
+        visit(it->index, AcGePoint2d(it->x, it->y));
   }
 }
 
+void CPointSlabs::Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const {
+  ForEachIn(box, below, [&found](std::size_t number, const AcGePoint2d&) { found.push_back(number); });
+}
+
+std::vector<char> StrictlyInsideLoop(const CTndClosedLoop& loop, const std::vector<AcGePoint2d>& points) {
+  std::vector<Candidate> candidates;
+  candidates.reserve(points.size());
+  for (const AcGePoint2d& p : points) candidates.push_back({candidates.size(), p});
+  std::vector<char> inside;
+  MarkStrictlyInside(loop, candidates, inside);
+  return inside;
+}
+
 int FindIslands(LoopList& loops) {
+  std::vector<LoopRef> holders;
+  return FindIslands(loops, holders);
+}
+
+int FindIslands(LoopList& loops, std::vector<LoopRef>& holders) {
   if (loops.empty()) return StatusFailed;
   bool ascending = false;
-  // The loops by their position in the sorted list. The loops' own fields are
-  // read where needed rather than copied: this runs with the whole run's data
-  // in memory, and every copy would add to its peak.
-  const std::vector<LoopRef> sorted = SortByArea(loops, std::less<double>(), ascending);
-  if (!IslandDetectionOn()) return StatusFailed;
+  const bool detect = IslandDetectionOn();
+  std::vector<AcGePoint2d> innerPoints;
+  // The loops by their position in the sorted list, with their areas. The
+  // loops' other fields are read where needed rather than copied: this runs
+  // with the whole run's data in memory, and every copy would add to its peak.
+  const std::vector<KeyedLoop> sorted = SortByArea(loops, false, ascending, detect ? &innerPoints : nullptr);
+  if (!detect) return StatusFailed;
   const std::size_t n = sorted.size();
-  const auto loop = [&sorted](std::size_t i) -> CTndClosedLoop& { return *sorted[i]; };
-  const PointAt innerPoint = [&loop](std::size_t i) { return loop(i).m_InnerPoint; };
 
-  const CPointBuckets buckets(n, innerPoint);
+  const CPointBuckets buckets(innerPoints);
   std::optional<CPointSlabs> slabs;
-  if (!buckets.Even()) slabs.emplace(n, innerPoint);
+  if (!buckets.Even()) slabs.emplace(n, [&innerPoints](std::size_t i) { return innerPoints[i]; });
+  std::vector<AcGePoint2d>().swap(innerPoints);  // the index holds them now
   // A loop's islands go in the order a tree of the inner points would report
   // them; that order is only worked out once some loop has two.
   std::vector<std::size_t> rank;
 
   // A placed island is passed over from then on.
-  std::vector<char> placed(n, 0);
-  std::vector<std::size_t> found, islands;
+  std::vector<char> placed(n, 0), inside;
+  std::vector<Candidate> found;
+  std::vector<std::size_t> islands;
   std::size_t run = 0;
-  double runArea = loop(0).Area();
+  double runArea = sorted[0].Area();
   for (std::size_t mi = 0; mi < n; ++mi) {
-    CTndClosedLoop& m = loop(mi);
+    // The box and the ring's place of a loop further on, and the ring itself
+    // of one nearer.
+    if (mi + kAhead < n) {
+      const CTndClosedLoop& ahead = *sorted[mi + kAhead].loop;
+      Prefetch(&ahead.m_Polygon.outer());
+      Prefetch(&ahead.m_Polygon.inners());
+      Prefetch(&ahead.m_Box.min_corner());
+      Prefetch(&ahead.m_Box.max_corner());
+    }
+    // Only the ring's first line: fetching more of it for every loop, most
+    // of which no point is tested against, crowds out what is needed.
+    if (mi + kAhead / 2 < n) {
+      const LoopRing& ring = sorted[mi + kAhead / 2].loop->OuterRing();
+      if (!ring.empty()) Prefetch(ring.data());
+    }
+    CTndClosedLoop& m = *sorted[mi].loop;
+    const double area = sorted[mi].Area();
     // Sorted without NaN, a strictly smaller loop comes before the run of
     // loops of this one's area, and the query can stop there.
-    if (m.Area() != runArea) run = mi, runArea = m.Area();
+    if (area != runArea) run = mi, runArea = area;
     found.clear();
     const std::size_t below = ascending ? run : n;
-    if (slabs) slabs->Query(m.m_Box, below, found);
-    else buckets.Query(m.m_Box, below, found);
+    // Sorted without NaN, every loop before the run is other and strictly
+    // smaller; only then are the areas not read again.
+    const auto take = [&](std::size_t ai, const AcGePoint2d& p) {
+      if (!placed[ai] && (ascending || (ai != mi && sorted[ai].Area() < area))) found.push_back({ai, p});
+    };
+    if (slabs) slabs->ForEachIn(m.m_Box, below, take);
+    else buckets.ForEachIn(m.m_Box, below, take);
+    if (found.empty()) continue;
+    MarkStrictlyInside(m, found, inside);
     islands.clear();
-    for (const std::size_t ai : found) {
-      if (placed[ai] || ai == mi || !(loop(ai).Area() < m.Area()) || !StrictlyInside(loop(ai).m_InnerPoint, m)) continue;
-      islands.push_back(ai);
-    }
+    for (std::size_t k = 0; k < found.size(); ++k)
+      if (inside[k]) islands.push_back(found[k].number);
+    if (islands.empty()) continue;
     if (islands.size() >= 2) {
       if (rank.empty()) {
-        std::vector<std::size_t> order = RTreePackOrder(n, innerPoint);
+        const std::vector<std::size_t> order =
+            RTreePackOrder(n, [&sorted](std::size_t i) { return sorted[i].loop->m_InnerPoint; });
         rank.resize(n);
         for (std::size_t r = 0; r < n; ++r) rank[order[r]] = r;
       }
       std::sort(islands.begin(), islands.end(), [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
     }
     for (const std::size_t ai : islands) {
-      m.m_Islands.push_back(sorted[ai]);
+      m.m_Islands.push_back(sorted[ai].loop);
       placed[ai] = 1;
     }
+    holders.push_back(sorted[mi].loop);
   }
   return StatusOk;
 }
@@ -475,7 +683,7 @@ int BuildIslandOutlines(CTndClosedLoop& loop) {
 int SelectDisjointLoops(LoopList& candidates, std::deque<LoopRef>& picked) {
   if (candidates.empty()) return StatusFailed;
   bool ordered = false;
-  SortByArea(candidates, std::greater<double>(), ordered);
+  SortByArea(candidates, true, ordered);
   for (CTndClosedLoop& l : candidates) l.m_Output = false;
 
   using Value = std::pair<BgBox, LoopRef>;

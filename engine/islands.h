@@ -42,21 +42,24 @@ std::vector<std::size_t> RTreePackOrder(std::size_t count, const PointAt& point)
 // one cell for every two points over their box.
 class CPointBuckets {
  public:
-  // Keeps `point` to read the points again.
-  CPointBuckets(std::size_t count, PointAt point);
+  CPointBuckets(std::size_t count, const PointAt& point);
+  explicit CPointBuckets(const std::vector<AcGePoint2d>& points);
   // False when the points crowd into a few cells, where slabs serve better.
   bool Even() const { return m_Even; }
   // As CPointSlabs::Query; only when Even.
   void Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const;
+  // Calls visit(number, point) for each point Query would append.
+  template <class Visit>
+  void ForEachIn(const BgBox& box, std::size_t below, Visit&& visit) const;
 
  private:
+  void Build(const AcGePoint2d* points, std::size_t count);
   std::size_t Column(double x) const;
   std::size_t Row(double y) const;
-  PointAt m_Point;
   // Cell by cell, each by number; 32 bits (Even is false for more points).
-  // The points rounded to float, for a first test that lets through every
-  // point a box covers (rounding keeps the order); the rest is exact.
-  std::vector<float> m_X, m_Y;
+  // The points themselves are kept in the same order, so that a query reads
+  // them where it reads the numbers.
+  std::vector<AcGePoint2d> m_Points;
   std::vector<std::uint32_t> m_Numbers;
   std::vector<std::uint32_t> m_CellStart;  // cell c from m_CellStart[c + 1]; one more for the end
   double m_X0 = 0, m_Y0 = 0, m_ScaleX = 0, m_ScaleY = 0, m_LastColumn = 0, m_LastRow = 0;
@@ -72,6 +75,9 @@ class CPointSlabs {
   // Appends, in no particular order, the numbers of the points the box covers
   // (its bounds included), leaving out every number from `below` on.
   void Query(const BgBox& box, std::size_t below, std::vector<std::size_t>& found) const;
+  // Calls visit(number, point) for each point Query would append.
+  template <class Visit>
+  void ForEachIn(const BgBox& box, std::size_t below, Visit&& visit) const;
 
  private:
   struct Entry {
@@ -83,10 +89,18 @@ class CPointSlabs {
   std::vector<double> m_SlabMinX, m_SlabMaxX;
 };
 
+// For each point, whether it lies strictly inside the loop's polygon (its
+// boundary excluded), as Boost.Geometry's point-in-polygon test decides;
+// many points at once are tested in one pass over the ring.
+std::vector<char> StrictlyInsideLoop(const CTndClosedLoop& loop, const std::vector<AcGePoint2d>& points);
+
 // Sorts the loops by area, smallest first, and gives every loop the loops whose
 // inner point lies strictly inside it and that no smaller loop holds.
 // StatusFailed for an empty list or with island detection off.
 int FindIslands(LoopList& loops);
+// The same, and appends to `holders` the loops given islands, in list order:
+// the only loops BuildIslandOutlines has anything to do for.
+int FindIslands(LoopList& loops, std::vector<LoopRef>& holders);
 // One outline per group of touching islands of the loop; parts of the islands'
 // graph inside an outline already traced get none.
 int BuildIslandOutlines(CTndClosedLoop& loop);

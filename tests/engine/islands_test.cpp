@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -325,6 +326,115 @@ TEST_F(IslandsTest, IslandListsKeepTheTreeOrder) {
   crowded.emplace_back(&clump.Add(enginetest::Circle(AcGePoint2d(0, 0), 1)));
   EXPECT_EQ(FoundAsTheTreeFinds(crowded), 1u);
   EXPECT_EQ(std::prev(crowded.end(), 2)->m_Islands.size(), 300u);  // the larger circle at the speck
+}
+
+TEST_F(IslandsTest, IslandListsMatchTheTreeOnLoopsOfEqualAreasAndSomeNaN) {
+  // Loops whose fields are drawn at random: square rings, boxes around them,
+  // inner points anywhere near, areas from a short list (many equal), and in
+  // the last rounds one NaN area. The islands and their order must be what
+  // the tree finds; the loops named as holders are the ones given islands.
+  Drawing d;
+  CTndElement& circle = d.Add(enginetest::Circle(AcGePoint2d(0, 0), 1));
+  const CTndClosedLoop model(&circle);
+  std::mt19937 rng(8086);
+  std::uniform_real_distribution<double> at(0.0, 100.0), side(0.5, 30.0);
+  const double areas[] = {1, 2, 2, 3, 5, 5, 5, 8, 13, 40};
+  std::size_t several = 0;
+  for (int round = 0; round < 6; ++round) {
+    LoopList loops;
+    for (int i = 0; i < 1500; ++i) {
+      CTndClosedLoop& l = loops.emplace_back(model);
+      const double x = at(rng), y = at(rng), s = side(rng);
+      l.m_Polygon.outer() = {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}, {x, y}};
+      l.m_Box = BgBox(AcGePoint2d(x, y), AcGePoint2d(x + s, y + s));
+      l.m_InnerPoint = rng() % 4 ? AcGePoint2d(x + s * at(rng) / 100, y + s * at(rng) / 100) : AcGePoint2d(at(rng), at(rng));
+      l.m_Area = areas[rng() % std::size(areas)] * (1 + s / 30);
+      if (rng() % 3 == 0) l.m_Area = areas[rng() % std::size(areas)];
+    }
+    if (round >= 4) std::next(loops.begin(), 700)->m_Area = std::nan("");
+    std::vector<LoopRef> holders;
+    ASSERT_EQ(FindIslands(loops, holders), StatusOk);
+    std::vector<LoopRef> withIslands;
+    for (LoopRef it = loops.begin(); it != loops.end(); ++it)
+      if (!it->m_Islands.empty()) withIslands.push_back(it);
+    EXPECT_EQ(holders, withIslands) << "round " << round;
+    for (CTndClosedLoop& l : loops) l.m_Islands.clear();
+    several += FoundAsTheTreeFinds(loops);
+  }
+  EXPECT_GT(several, 100u);
+}
+
+TEST(StrictlyInsideLoop, IsThePointInPolygonTestOneByOneOrManyAtOnce) {
+  // Rings on a small integer lattice (vertical edges, points on edges and at
+  // corners), the same far from the origin and scaled up, or with a vertex
+  // one step of rounding off the lattice; points on the lattice, a rounding
+  // step or a few epsilons beside it, at random, and not finite. Referee:
+  // Boost.Geometry's within, point by point.
+  enginetest::SetTolerances(0.01);
+  std::unique_ptr<CTndElement> circle = enginetest::Circle(AcGePoint2d(0, 0), 1);
+  CTndClosedLoop loop(circle.get());
+  const double inf = std::numeric_limits<double>::infinity(), eps = std::numeric_limits<double>::epsilon();
+  std::mt19937 rng(5150);
+  std::size_t inside = 0, outside = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int kind = round % 5;
+    const double scale = kind == 2 ? 1e7 : 1, shift = kind == 2 ? 3e9 : kind == 3 ? -7.5 : 0;
+    const auto place = [&](double v) { return shift + scale * v; };
+    // A star around (4, 4): corners at whole angles steps, whole radii.
+    const int corners = 3 + static_cast<int>(rng() % 12);
+    LoopRing ring;
+    for (int c = 0; c < corners; ++c) {
+      const double angle = 2 * 3.141592653589793 * c / corners;
+      const double r = 1 + static_cast<double>(rng() % 4);
+      AcGePoint2d p(place(std::round(4 + r * std::cos(angle))), place(std::round(4 + r * std::sin(angle))));
+      if (kind == 4 && c == 1) p.x = std::nextafter(p.x, inf);
+      if (ring.empty() || !(ring.back() == p)) ring.push_back(p);
+    }
+    if (round % 97 == 13) ring.back().x = round % 2 ? inf : std::nan("");
+    ring.push_back(ring.front());
+    if (round % 50 == 7) ring.resize(3);  // too short to hold anything
+    loop.m_Polygon.outer() = ring;
+    std::vector<AcGePoint2d> points;
+    for (int x = 0; x <= 16; ++x)
+      for (int y = 0; y <= 16; ++y) {
+        AcGePoint2d p(place(x / 2.0), place(y / 2.0));
+        switch (rng() % 6) {
+          case 0: p.x = std::nextafter(p.x, rng() % 2 ? inf : -inf); break;
+          case 1: p.x += (rng() % 2 ? 3 : -3) * eps * std::max(1.0, std::fabs(p.x)); break;
+          case 2: p.y = std::nextafter(p.y, -inf); break;
+          default: break;
+        }
+        points.push_back(p);
+      }
+    for (int r = 0; r < 40; ++r) points.emplace_back(place(8 * std::ldexp(double(rng()), -32)), place(8 * std::ldexp(double(rng()), -32)));
+    if (round % 10 == 3) points.emplace_back(std::nan(""), place(4));
+    if (round % 10 == 4) points.emplace_back(place(4), inf);
+    std::shuffle(points.begin(), points.end(), rng);
+    std::vector<char> expected;
+    for (const AcGePoint2d& p : points) expected.push_back(boost::geometry::within(p, loop.m_Polygon));
+    // All at once, and in short runs.
+    EXPECT_EQ(StrictlyInsideLoop(loop, points), expected) << "round " << round;
+    for (std::size_t first = 0; first < points.size(); first += 7) {
+      const std::size_t last = std::min(points.size(), first + 1 + rng() % 12);
+      const std::vector<AcGePoint2d> some(points.begin() + first, points.begin() + last);
+      EXPECT_EQ(StrictlyInsideLoop(loop, some), std::vector<char>(expected.begin() + first, expected.begin() + last))
+          << "round " << round << ", from " << first;
+    }
+    for (char e : expected) (e ? inside : outside)++;
+  }
+  EXPECT_GT(inside, 10000u);
+  EXPECT_GT(outside, 10000u);
+  // A polygon with a hole, and a ring with nothing in it.
+  loop.m_Polygon.outer() = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  loop.m_Polygon.inners().push_back({{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}});
+  std::vector<AcGePoint2d> points(20, AcGePoint2d(3, 3));
+  points.emplace_back(5, 5);
+  points.emplace_back(2, 3);
+  std::vector<char> expected(20, 0);
+  expected.insert(expected.end(), {1, 0});
+  EXPECT_EQ(StrictlyInsideLoop(loop, points), expected);
+  loop.m_Polygon.clear();
+  EXPECT_EQ(StrictlyInsideLoop(loop, points), std::vector<char>(points.size(), 0));
 }
 
 // Point sets that make a tree's last nodes short, clump, line up, coincide
