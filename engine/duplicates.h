@@ -63,9 +63,15 @@ template <class F>
 void ForEachElement(ElementList& list, F f) {
   std::vector<ElementPosition> all(list.size());
   ForEachPositionFromBothEnds(list, [&all](std::size_t at, ElementPosition it) { all[at] = it; });
+  // An element spans three or four cache lines, and the passes read its
+  // curve and its box as well as its first line: all of them are fetched.
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (i + kAhead < all.size()) __builtin_prefetch(*all[i + kAhead]);
+    if (i + kAhead < all.size()) {
+      const char* e = reinterpret_cast<const char*>(*all[i + kAhead]);
+      for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(e + at);
+      __builtin_prefetch(e + sizeof(CTndElement) - 1);
+    }
     f(all[i]);
   }
 }
