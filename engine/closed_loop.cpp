@@ -327,7 +327,9 @@ void CTndClosedLoop::FinishChainLoop() {
   // over up to three cache lines).
   for (const LoopStep& step : m_Chain) {
     const char* record = reinterpret_cast<const char*>(*step.entry.m_Element);
-    for (const int at : {0, 44, 87}) __builtin_prefetch(record + at);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 44);
+    __builtin_prefetch(record + 87);
   }
   // The directions of the lines for the merging come from the points' ends.
   const bool optimize = OptimizeBoundaryOn();

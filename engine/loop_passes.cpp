@@ -81,7 +81,8 @@ int TraceFaceLoops(NodeMap& graph, LoopList& loops) {
     }
     makePending();
   } catch (...) {
-    // The walks stop (a cancel, or no memory): the loop already walked is kept.
+    // The walks stop (a cancel, or no memory): the loop already walked is
+    // still made when it can be (its making polls for a cancel too).
     if (!pending.empty()) {
       try {
         makePending();

@@ -441,7 +441,7 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
         chain.EraseThrough(repeated->step);
         lasso = true;
       } else {
-        // Closed at the start: the loop is made of the walk at once.
+        // Closed at the start: the loop made of the walk reads these two too.
         PrefetchRecord(current->m_Element);
         PrefetchRecord(chain.front().entry.m_Element);
       }
