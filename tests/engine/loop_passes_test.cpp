@@ -461,6 +461,21 @@ TEST_F(LoopPassesTest, PassesGiveTheLoopsOfTheirLiteralForms) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// The faces of a pass over the elements that is cancelled at its k-th poll.
+LoopList FacesCutAtPoll(const ElementList& elements, long k) {
+  NodeMap graph = BuildNodeGraph(elements);
+  SetAbortAtPoll(k);
+  LoopList faces;
+  try {
+    TraceFaceLoops(graph, faces);
+  } catch (const tnd_exception& e) {
+    EXPECT_TRUE(IsAbort(e));
+  }
+  SetAbortAtPoll(-1);
+  ClearAbort();
+  return faces;
+}
+
 TEST_F(LoopPassesTest, CancellationEmptiesNothingItShouldKeep) {
   Drawing d;
   GridOfCells(d, 4);
@@ -472,16 +487,7 @@ TEST_F(LoopPassesTest, CancellationEmptiesNothingItShouldKeep) {
   }
   const long polls = PollCount();
   for (long k = 1; k <= polls; k += 3) {
-    NodeMap graph = BuildNodeGraph(d.elements);
-    SetAbortAtPoll(k);
-    LoopList faces;
-    try {
-      TraceFaceLoops(graph, faces);
-    } catch (const tnd_exception& e) {
-      EXPECT_TRUE(IsAbort(e));
-    }
-    SetAbortAtPoll(-1);
-    ClearAbort();
+    const LoopList faces = FacesCutAtPoll(d.elements, k);
     for (const CTndClosedLoop& f : faces) EXPECT_EQ(f.Area(), 1.0);
   }
 }
@@ -503,16 +509,7 @@ TEST_F(LoopPassesTest, CancelledFacePassKeepsAPrefixOfTheFaces) {
     ASSERT_GT(whole.size(), 3u);
     std::size_t kept = 0;
     for (long k = 1; k <= polls; ++k) {
-      NodeMap graph = BuildNodeGraph(cells.d.elements);
-      SetAbortAtPoll(k);
-      LoopList faces;
-      try {
-        TraceFaceLoops(graph, faces);
-      } catch (const tnd_exception& e) {
-        EXPECT_TRUE(IsAbort(e));
-      }
-      SetAbortAtPoll(-1);
-      ClearAbort();
+      const LoopList faces = FacesCutAtPoll(cells.d.elements, k);
       ASSERT_LE(faces.size(), whole.size());
       EXPECT_GE(faces.size(), kept) << "abort at poll " << k;
       kept = faces.size();
