@@ -323,11 +323,13 @@ void CTndClosedLoop::FinishChainLoop() {
   points.clear();
   // The elements lie wherever the pieces were made: all of the walk's are
   // asked for before the first is read (the part of the record that holds
-  // the type and a line's curve).
+  // the type, the curve's kind and a line's end points: the first 88 bytes,
+  // over up to three cache lines).
   for (const LoopStep& step : m_Chain) {
     const char* record = reinterpret_cast<const char*>(*step.entry.m_Element);
     __builtin_prefetch(record);
-    __builtin_prefetch(record + 64);
+    __builtin_prefetch(record + 44);
+    __builtin_prefetch(record + 87);
   }
   // The directions of the lines for the merging come from the points' ends.
   const bool optimize = OptimizeBoundaryOn();

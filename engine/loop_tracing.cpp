@@ -352,24 +352,26 @@ int ChooseStartEdge(const NodeMap& map, int direction, CTndBoundaryNode& arrival
   return StatusOk;
 }
 
-int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int direction, CTndBoundaryNode& next) {
+namespace {
+
+// The edge after current as an entry of the graph (which the walk leaves as
+// it is), or null when the node current reaches is not in the map: a walk
+// steps on without copying entries.
+const CTndBoundaryNode* NextEdge(const NodeMap& map, const CTndBoundaryNode& current, int direction) {
   const auto v = map.find(current.m_NodeId);
   if (v == map.end()) {
     char text[64];
     std::snprintf(text, sizeof text, "\nErr TrueNode: %i", current.m_NodeId);
     OutputDebugStringA(text);
     ReportGraphError(L"Internal Error #108");
-    return StatusMissing;
+    return nullptr;
   }
-  if (v->second.empty()) return StatusMissing;
+  if (v->second.empty()) return nullptr;
   // The way back leaves this node as current arrives at it: the stored leave
   // of current's own entry here.
   const auto own = v->second.find(current);
   if (own != v->second.end()) {
-    if (const CTndBoundaryNode* pick = RankedNext(v->second, *own, direction)) {
-      next = *pick;
-      return StatusOk;
-    }
+    if (const CTndBoundaryNode* pick = RankedNext(v->second, *own, direction)) return pick;
   }
   const CTndEdgeLeave back = own != v->second.end() ? own->Leave() : EdgeEndLeave(current, current.m_End);
   const RankedEntries ranked = RankEntries(v->second, back.tangent, back.curvature);
@@ -378,8 +380,7 @@ int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int dire
   if (direction == OuterDirection) {
     const Ranked* pick = &ranked.back();
     if (isWayBack(*pick) && ranked.size() > 1) pick = &ranked[ranked.size() - 2];
-    next = *pick->entry;
-    return StatusOk;
+    return pick->entry;
   }
   const Ranked* pick = &ranked.front();
   if (isWayBack(*pick)) {
@@ -387,7 +388,25 @@ int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int dire
   } else {
     OutputDebugStringA("\nError-55-01");
   }
-  next = *pick->entry;
+  return pick->entry;
+}
+
+// Asks for the part of an element's record that making its loop reads (the
+// type, the curve's kind and a line's end points: its first 88 bytes), which
+// may span three cache lines.
+void PrefetchRecord(ElementRef element) {
+  const char* record = reinterpret_cast<const char*>(*element);
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + 44);
+  __builtin_prefetch(record + 87);
+}
+
+}  // namespace
+
+int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int direction, CTndBoundaryNode& next) {
+  const CTndBoundaryNode* pick = NextEdge(map, current, direction);
+  if (!pick) return StatusMissing;
+  next = *pick;
   return StatusOk;
 }
 
@@ -404,33 +423,36 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
 
   __builtin_prefetch(&*arrival.m_Element);
   __builtin_prefetch(&*departure.m_Element);
-  CTndBoundaryNode current = departure;
+  // current: departure, then entries of the graph, which the walk does not change.
+  const CTndBoundaryNode* current = &departure;
   float step = 2.0f;
   for (;;) {
-    CTndBoundaryNode next;
-    if (ChooseNextEdge(map, current, direction, next) != StatusOk) {
-      closing = current;
+    const CTndBoundaryNode* next = NextEdge(map, *current, direction);
+    if (!next) {
+      closing = *current;
       chain.clear();
       lasso = true;
       return StatusOk;
     }
-    if (!chain.insert(ChainEntry(next, step))) {
-      const ChainEntry* repeated = chain.FindElement(next.ElementId());
+    if (!chain.insert(ChainEntry(*next, step))) {
+      const ChainEntry* repeated = chain.FindElement(next->ElementId());
       if (repeated->step != 0.0f) {
         closing = repeated->entry;
         chain.EraseThrough(repeated->step);
         lasso = true;
+      } else {
+        // Closed at the start: the loop made of the walk reads these two too.
+        PrefetchRecord(current->m_Element);
+        PrefetchRecord(chain.front().entry.m_Element);
       }
       return StatusOk;
     }
     // The loop made of the walk reads every element of it, which lie
     // wherever their pieces were made: while the walk goes on, the list node
     // of this edge is asked for, and the record of the last one, whose list
-    // node was asked for a step ago (the part with the type and a line's curve).
-    __builtin_prefetch(&*next.m_Element);
-    const char* record = reinterpret_cast<const char*>(*current.m_Element);
-    __builtin_prefetch(record);
-    __builtin_prefetch(record + 64);
+    // node was asked for a step ago.
+    __builtin_prefetch(&*next->m_Element);
+    PrefetchRecord(current->m_Element);
     current = next;
     step += 1.0f;
     PollAbort();

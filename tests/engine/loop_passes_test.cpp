@@ -461,6 +461,21 @@ TEST_F(LoopPassesTest, PassesGiveTheLoopsOfTheirLiteralForms) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// The faces of a pass over the elements that is cancelled at its k-th poll.
+LoopList FacesCutAtPoll(const ElementList& elements, long k) {
+  NodeMap graph = BuildNodeGraph(elements);
+  SetAbortAtPoll(k);
+  LoopList faces;
+  try {
+    TraceFaceLoops(graph, faces);
+  } catch (const tnd_exception& e) {
+    EXPECT_TRUE(IsAbort(e));
+  }
+  SetAbortAtPoll(-1);
+  ClearAbort();
+  return faces;
+}
+
 TEST_F(LoopPassesTest, CancellationEmptiesNothingItShouldKeep) {
   Drawing d;
   GridOfCells(d, 4);
@@ -472,17 +487,44 @@ TEST_F(LoopPassesTest, CancellationEmptiesNothingItShouldKeep) {
   }
   const long polls = PollCount();
   for (long k = 1; k <= polls; k += 3) {
-    NodeMap graph = BuildNodeGraph(d.elements);
-    SetAbortAtPoll(k);
-    LoopList faces;
-    try {
-      TraceFaceLoops(graph, faces);
-    } catch (const tnd_exception& e) {
-      EXPECT_TRUE(IsAbort(e));
-    }
-    SetAbortAtPoll(-1);
-    ClearAbort();
+    const LoopList faces = FacesCutAtPoll(d.elements, k);
     for (const CTndClosedLoop& f : faces) EXPECT_EQ(f.Area(), 1.0);
+  }
+}
+
+// A pass cut short keeps the faces it had walked, as the whole pass makes
+// them and in its order, and a later cut keeps at least as many.
+TEST_F(LoopPassesTest, CancelledFacePassKeepsAPrefixOfTheFaces) {
+  std::mt19937 rng(4242);
+  RandomCells cells(rng, 6, 0.5);
+  for (const int optimise : {0, 1}) {
+    GlobalSettings->m_optimize_boundary = optimise;
+    SetAbortAtPoll(0);
+    LoopList whole;
+    {
+      NodeMap graph = BuildNodeGraph(cells.d.elements);
+      TraceFaceLoops(graph, whole);
+    }
+    const long polls = PollCount();
+    ASSERT_GT(whole.size(), 3u);
+    std::size_t kept = 0;
+    for (long k = 1; k <= polls; ++k) {
+      const LoopList faces = FacesCutAtPoll(cells.d.elements, k);
+      ASSERT_LE(faces.size(), whole.size());
+      EXPECT_GE(faces.size(), kept) << "abort at poll " << k;
+      kept = faces.size();
+      auto w = whole.begin();
+      for (const CTndClosedLoop& f : faces) {
+        const LoopRing& a = f.OuterRing();
+        const LoopRing& b = (w++)->OuterRing();
+        ASSERT_EQ(a.size(), b.size()) << "abort at poll " << k;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+          EXPECT_EQ(a[i].x, b[i].x);
+          EXPECT_EQ(a[i].y, b[i].y);
+        }
+      }
+    }
+    EXPECT_EQ(kept, whole.size());
   }
 }
 
