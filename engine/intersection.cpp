@@ -150,8 +150,8 @@ class SegmentGrid {
   // Calls f(item) for the values whose box and segment meet box, in no
   // particular order, a value once for each of its cells under the box. A box
   // that is not finite is answered by looking at every value.
-  // skip(item) true leaves the item out before any test: the caller's
-  // filters go first, the segment test is the dear one.
+  // skip(item) true leaves the item out before the segment test (the dear
+  // one); ForEachHit asks it after the boxes' test, ForEachHitNear before.
   template <class F>
   void ForEachHit(const BgBox& box, F f) const {
     ForEachHit(box, [](const Item&) { return false; }, f);
@@ -163,7 +163,7 @@ class SegmentGrid {
       for (const Item& item : m_All) Offer(item, box, skip, f);
       return;
     }
-    ForEachCell(RangeOf(box), [&](std::size_t c) { OfferCell(c, box, skip, f); });
+    ForEachCell(RangeOf(box), [&](std::size_t c) { OfferCell<false>(c, box, skip, f); });
   }
   // As ForEachHit, leaving out values that lie farther than reach from the
   // segment (they are filed in none of the cells that points within reach of
@@ -179,7 +179,7 @@ class SegmentGrid {
       ForEachHit(box, skip, f);
       return;
     }
-    ForEachCellNear(segment, reach, [&](std::size_t c) { OfferCell(c, box, skip, f); });
+    ForEachCellNear(segment, reach, [&](std::size_t c) { OfferCell<true>(c, box, skip, f); });
   }
 
   // Start loading what a query about p will read: the bounds of p's cell
@@ -235,16 +235,21 @@ class SegmentGrid {
     if (bg::intersects(itemBox, box) && SegmentMeetsBox(item.segment, box)) f(item);
   }
   // Offer for a finite box: the boxes compared as boost's box test compares
-  // them, without making the item's box first.
-  template <class Skip, class F>
+  // them, without making the item's box first. SkipFirst asks skip before
+  // the boxes' test (a skip that marks what it has seen, so an item of many
+  // cells is tested once); else after it, as the boxes rule out most from the
+  // item at hand while a skip may read elsewhere (an item the boxes leave
+  // out is left out in any other cell too, so the hits are the same).
+  template <bool SkipFirst, class Skip, class F>
   void OfferCell(std::size_t c, const BgBox& box, Skip& skip, F& f) const {
     for (std::size_t k = m_Starts[c]; k < m_Starts[c + 1]; ++k) {
       const Item& item = m_Items[k];
-      if (skip(item)) continue;
+      if (SkipFirst && skip(item)) continue;
       const AcGePoint2d &a = item.segment.first, &b = item.segment.second;
       if (std::max(a.x, b.x) < MinX(box) || std::min(a.x, b.x) > MaxX(box) || std::max(a.y, b.y) < MinY(box) ||
           std::min(a.y, b.y) > MaxY(box))
         continue;
+      if (!SkipFirst && skip(item)) continue;
       if (SegmentMeetsBox(item.segment, box)) f(item);
     }
   }
