@@ -833,7 +833,11 @@ void IntersectLines(TreeList& trees, const SegmentGrid& grid, const ElementList&
         constexpr std::size_t kAhead = 3;
         for (std::size_t j = 0; j < found.size(); ++j) {
           if (j + kAhead < found.size()) {
-            __builtin_prefetch(found[j + kAhead].element);
+            // The whole record: a line's ends, its box and its split
+            // parameters lie in different cache lines.
+            const char* ahead = reinterpret_cast<const char*>(found[j + kAhead].element);
+            for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(ahead + at);
+            __builtin_prefetch(ahead + sizeof(CTndElement) - 1);
             __builtin_prefetch(found[j + kAhead].entry);
           }
           IntersectPair(*A, endsA, *found[j].entry, records);
