@@ -322,15 +322,8 @@ void CTndClosedLoop::FinishChainLoop() {
   thread_local std::vector<AcGePoint2d> points;
   points.clear();
   // The elements lie wherever the pieces were made: all of the walk's are
-  // asked for before the first is read (the part of the record that holds
-  // the type, the curve's kind and a line's end points: the first 88 bytes,
-  // over up to three cache lines).
-  for (const LoopStep& step : m_Chain) {
-    const char* record = reinterpret_cast<const char*>(*step.entry.m_Element);
-    __builtin_prefetch(record);
-    __builtin_prefetch(record + 44);
-    __builtin_prefetch(record + 87);
-  }
+  // asked for before the first is read.
+  for (const LoopStep& step : m_Chain) PrefetchElementHead(*step.entry.m_Element);
   // The directions of the lines for the merging come from the points' ends.
   const bool optimize = OptimizeBoundaryOn();
   boost::container::small_vector<AcGeVector3d, 16> directions(optimize ? m_Chain.size() : 0);

@@ -67,11 +67,7 @@ void ForEachElement(ElementList& list, F f) {
   // curve and its box as well as its first line: all of them are fetched.
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (i + kAhead < all.size()) {
-      const char* e = reinterpret_cast<const char*>(*all[i + kAhead]);
-      for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(e + at);
-      __builtin_prefetch(e + sizeof(CTndElement) - 1);
-    }
+    if (i + kAhead < all.size()) PrefetchElement(*all[i + kAhead]);
     f(all[i]);
   }
 }

@@ -363,3 +363,19 @@ class CTndElement {
   void FinishCurve();  // length, parameter tolerance, samples, box
   void MakeSamples();
 };
+
+// Passes that read the records out of their order in memory ask for them a
+// few places ahead. PrefetchElement asks for every cache line of the record;
+// PrefetchElementHead for the part the loops read (the type, the curve's kind
+// and a line's end points: the first 88 bytes, over up to three lines).
+inline void PrefetchElement(const CTndElement* element) {
+  const char* record = reinterpret_cast<const char*>(element);
+  for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(record + at);
+  __builtin_prefetch(record + sizeof(CTndElement) - 1);
+}
+inline void PrefetchElementHead(const CTndElement* element) {
+  const char* record = reinterpret_cast<const char*>(element);
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + 44);
+  __builtin_prefetch(record + 87);
+}

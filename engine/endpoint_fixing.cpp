@@ -377,9 +377,7 @@ class BareRings {
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (i + kAhead < elements.size()) {
-        const char* ahead = reinterpret_cast<const char*>(elements[i + kAhead]);
-        for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(ahead + at);
-        __builtin_prefetch(ahead + sizeof(CTndElement) - 1);
+        PrefetchElement(elements[i + kAhead]);
       }
       const CTndElement* e = elements[i];
       if (!e->m_Curve || e->m_Invalid) continue;

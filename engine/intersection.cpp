@@ -534,9 +534,7 @@ int GatherClasses(ElementList& list, ElementEntryTable& entries, OnClass onClass
   for (std::size_t i = 0; i < order.size();) {
     const ElementPosition it = order[i].it;
     if (i + kAhead < order.size()) {
-      const char* ahead = reinterpret_cast<const char*>(order[i + kAhead].element);
-      for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(ahead + at);
-      __builtin_prefetch(ahead + sizeof(CTndElement) - 1);
+      PrefetchElement(order[i + kAhead].element);
     }
     CTndElement& element = *order[i].element;
     if (element.m_Type == PointType) {
@@ -835,9 +833,7 @@ void IntersectLines(TreeList& trees, const SegmentGrid& grid, const ElementList&
           if (j + kAhead < found.size()) {
             // The whole record: a line's ends, its box and its split
             // parameters lie in different cache lines.
-            const char* ahead = reinterpret_cast<const char*>(found[j + kAhead].element);
-            for (std::size_t at = 0; at < sizeof(CTndElement); at += 64) __builtin_prefetch(ahead + at);
-            __builtin_prefetch(ahead + sizeof(CTndElement) - 1);
+            PrefetchElement(found[j + kAhead].element);
             __builtin_prefetch(found[j + kAhead].entry);
           }
           IntersectPair(*A, endsA, *found[j].entry, records);

@@ -391,15 +391,8 @@ const CTndBoundaryNode* NextEdge(const NodeMap& map, const CTndBoundaryNode& cur
   return pick->entry;
 }
 
-// Asks for the part of an element's record that making its loop reads (the
-// type, the curve's kind and a line's end points: its first 88 bytes), which
-// may span three cache lines.
-void PrefetchRecord(ElementRef element) {
-  const char* record = reinterpret_cast<const char*>(*element);
-  __builtin_prefetch(record);
-  __builtin_prefetch(record + 44);
-  __builtin_prefetch(record + 87);
-}
+// Asks for the part of an element's record that making its loop reads.
+void PrefetchRecord(ElementRef element) { PrefetchElementHead(*element); }
 
 }  // namespace
 
