@@ -313,8 +313,15 @@ const PointGrid::RadiusIndex* PointGrid::MakeRadiusIndex(double r) {
   // wide cell: when a record's cell holds more than kCrowd records on the
   // average, the records are filed again in cells four radii wide.
   constexpr double kCrowd = 16.0;
-  if (FileRadiusIndex(index, cellWidth(kCellRadii)) > kCrowd && cellWidth(4.0) < index.cellSize)
-    FileRadiusIndex(index, cellWidth(4.0));
+  try {
+    if (FileRadiusIndex(index, cellWidth(kCellRadii)) > kCrowd && cellWidth(4.0) < index.cellSize)
+      FileRadiusIndex(index, cellWidth(4.0));
+  } catch (...) {
+    // Half filed (out of memory), it would answer the next query at this
+    // radius with records missing: the next one files it anew.
+    m_Radius.reset();
+    throw;
+  }
   return &index;
 }
 

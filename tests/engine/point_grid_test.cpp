@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <random>
 #include <set>
 #include <thread>
@@ -16,6 +18,19 @@
 #include "platform/win/message_box.h"
 #include "platform/win/terminal.h"
 #include "platform/win/thread_id.h"
+
+// Allocation failures on demand: the allocation numbered g_FailAt (counting
+// from 0 on this thread once armed) throws. Unarmed, it is the plain heap
+// (the library's operator delete gives the block back to it).
+namespace {
+thread_local long g_FailAt = -1;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (g_FailAt >= 0 && g_FailAt-- == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
 
 namespace {
 
@@ -225,6 +240,38 @@ TEST_F(PointGridTest, NearQueriesAgreeWithBruteForceOnRandomSpreads) {
       ASSERT_EQ(Indexes(points, result), BruteForce(points, q, 2 * r)) << "round " << round;
     }
   }
+  Boxes();
+}
+
+TEST_F(PointGridTest, IndexLeftHalfFiledByAFailedAllocationIsNotUsedAgain) {
+  std::mt19937_64 rng(20270103);
+  std::uniform_real_distribution<double> unit(0.0, 100.0);
+  GridPointArray points;
+  for (int i = 0; i < 3000; ++i) points.push_back(GridPoint{unit(rng), unit(rng), {}});
+  const double r = 2.0;
+  const AcGePoint2d q(50.0, 50.0);
+  // The answer of a grid whose filing did not fail (the other tests hold
+  // that one to testing every record).
+  GridPointArray plain = points;
+  PointGrid reference(plain);
+  GridQueryResult result;
+  reference.QueryNear(q, r, result);
+  const std::vector<std::size_t> expected = Indexes(plain, result);
+  ASSERT_FALSE(expected.empty());
+  // Each allocation the filing makes fails in turn; the query after a failed
+  // one must still find every record.
+  bool filedWithoutFailure = false;
+  for (long failAt = 0; failAt < 64 && !filedWithoutFailure; ++failAt) {
+    GridPointArray copy = points;
+    PointGrid grid(copy);
+    g_FailAt = failAt;
+    grid.QueryNear(q, r, result);
+    filedWithoutFailure = g_FailAt >= 0;  // the failure was never reached
+    g_FailAt = -1;
+    grid.QueryNear(q, r, result);
+    ASSERT_EQ(Indexes(copy, result), expected) << "allocation " << failAt << " failed";
+  }
+  EXPECT_TRUE(filedWithoutFailure) << "the filing makes more allocations than the test tries";
   Boxes();
 }
 
