@@ -18,19 +18,24 @@
 #include "platform/win/message_box.h"
 #include "platform/win/terminal.h"
 #include "platform/win/thread_id.h"
+#include "support/sanitized_heap.h"
 
 // Allocation failures on demand: the allocation numbered g_FailAt (counting
 // from 0 on this thread once armed) throws. Unarmed, it is the plain heap
 // (the library's operator delete gives the block back to it).
+// The sanitizer's allocator keeps its own account of what new gave, so the
+// heap is left to it there.
 namespace {
 thread_local long g_FailAt = -1;
 }  // namespace
 
+#if !ORVELLE_SANITIZED_HEAP
 void* operator new(std::size_t n) {
   if (g_FailAt >= 0 && g_FailAt-- == 0) throw std::bad_alloc();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+#endif
 
 namespace {
 
@@ -244,6 +249,7 @@ TEST_F(PointGridTest, NearQueriesAgreeWithBruteForceOnRandomSpreads) {
 }
 
 TEST_F(PointGridTest, IndexLeftHalfFiledByAFailedAllocationIsNotUsedAgain) {
+  if (ORVELLE_SANITIZED_HEAP) GTEST_SKIP() << "allocation failures are injected through the plain heap";
   std::mt19937_64 rng(20270103);
   std::uniform_real_distribution<double> unit(0.0, 100.0);
   GridPointArray points;

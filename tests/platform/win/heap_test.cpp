@@ -8,20 +8,9 @@
 #include <vector>
 
 #include "platform/win/heap.h"
+#include "support/sanitized_heap.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizedHeap = true;
-#else
-constexpr bool kSanitizedHeap = false;
-#endif
-#else
-constexpr bool kSanitizedHeap = false;
-#endif
 
 // The process's resident memory in KiB, from the kernel's own account.
 long ResidentKiB() {
@@ -39,7 +28,7 @@ long ResidentKiB() {
 }
 
 TEST(Heap, FreedMemoryBetweenLiveBlocksGoesBack) {
-  if (kSanitizedHeap) GTEST_SKIP() << "the sanitizer's allocator keeps its own free memory";
+  if (ORVELLE_SANITIZED_HEAP) GTEST_SKIP() << "the sanitizer's allocator keeps its own free memory";
   // 64 MiB in small blocks, of which one in 256 stays: the free memory lies
   // between live blocks, where trimming the heap's top alone cannot reach it.
   constexpr std::size_t kBlock = 4096, kCount = 16384;
