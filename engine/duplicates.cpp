@@ -12,6 +12,7 @@
 
 #include "engine/cancellation.h"
 #include "engine/point_grid.h"
+#include "engine/radix_sort.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
 #include "platform/win/debug_output.h"
@@ -29,40 +30,16 @@ double GrownBoxArea(const CTndElement& element) {
 
 namespace {
 
-// The bits of a double as an unsigned key ordered as < orders the numbers
-// (not a NaN); both zeros take one key, as they compare equal.
-std::uint64_t OrderedBits(double v) {
-  if (v == 0.0) v = 0.0;
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
-}
-
-// The pairs stably sorted by their keys (none a NaN), least significant digit
-// first; a digit all keys share costs no pass.
+// The pairs stably sorted by their keys (none a NaN).
 std::vector<std::pair<double, ElementPosition>> StableSortByKey(std::vector<std::pair<double, ElementPosition>> keyed) {
-  constexpr int kBits = 11, kPasses = (64 + kBits - 1) / kBits;
-  constexpr std::size_t kDigits = std::size_t{1} << kBits;
   struct Item {
     std::uint64_t key;
     std::uint32_t at;
   };
   const std::size_t n = keyed.size();
-  std::vector<Item> items(n), other(n);
-  std::vector<std::uint32_t> counts(kPasses * kDigits, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    items[i] = Item{OrderedBits(keyed[i].first), static_cast<std::uint32_t>(i)};
-    for (int p = 0; p < kPasses; ++p) ++counts[p * kDigits + ((items[i].key >> (p * kBits)) & (kDigits - 1))];
-  }
-  for (int p = 0; p < kPasses; ++p) {
-    std::uint32_t* c = &counts[p * kDigits];
-    if (std::any_of(c, c + kDigits, [n](std::uint32_t k) { return k == n; })) continue;
-    std::uint32_t sum = 0;
-    for (std::size_t d = 0; d < kDigits; ++d) sum += std::exchange(c[d], sum);
-    for (const Item& item : items) other[c[(item.key >> (p * kBits)) & (kDigits - 1)]++] = item;
-    items.swap(other);
-  }
-  other = std::vector<Item>();  // released before the sorted pairs are made
+  std::vector<Item> items(n);
+  for (std::size_t i = 0; i < n; ++i) items[i] = Item{OrderedKey(keyed[i].first), static_cast<std::uint32_t>(i)};
+  StableRadixSort(items, [](const Item& item) { return item.key; });
   std::vector<std::pair<double, ElementPosition>> sorted;
   sorted.reserve(n);
   for (const Item& item : items) sorted.push_back(keyed[item.at]);

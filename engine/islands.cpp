@@ -19,6 +19,7 @@
 #include "engine/graph_report.h"
 #include "engine/loop_entities.h"
 #include "engine/loop_tracing.h"
+#include "engine/radix_sort.h"
 #include "engine/status.h"
 #include "host/settings.h"
 
@@ -86,50 +87,12 @@ inline void Prefetch(const void* address) { __builtin_prefetch(address, 0, 3); }
 // lines are on their way while the records before them are worked on.
 constexpr std::size_t kAhead = 16;
 
-// An unsigned key in the order of the areas (NaN aside): both zeros share a
-// key, the negatives come below the positives. KeyArea undoes it, bit for
-// bit but for the sign of zero, which no comparison sees.
-std::uint64_t AreaKey(double area) {
-  constexpr std::uint64_t top = std::uint64_t{1} << 63;
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(area == 0 ? 0.0 : area);
-  return bits & top ? ~bits : bits | top;
-}
-
-double KeyArea(std::uint64_t key) {
-  constexpr std::uint64_t top = std::uint64_t{1} << 63;
-  return std::bit_cast<double>(key & top ? key & ~top : ~key);
-}
-
 // A loop beside its area's key.
 struct KeyedLoop {
   std::uint64_t key;
   LoopRef loop;
-  double Area() const { return KeyArea(key); }
+  double Area() const { return OrderedKeyValue(key); }
 };
-
-// Stable: a radix sort from the lowest digit up, 11 bits a pass; a pass in
-// which every key has the same digit moves nothing and is left out.
-void RadixSortByKey(std::vector<KeyedLoop>& entries) {
-  constexpr unsigned kBits = 11, kPasses = 6;
-  constexpr std::size_t kDigits = std::size_t{1} << kBits;
-  const std::size_t n = entries.size();
-  const auto digit = [](std::uint64_t key, unsigned pass) {
-    return static_cast<std::size_t>(key >> (pass * kBits)) & (kDigits - 1);
-  };
-  std::vector<std::size_t> counts(kPasses * kDigits, 0);
-  for (const KeyedLoop& e : entries)
-    for (unsigned pass = 0; pass < kPasses; ++pass) ++counts[pass * kDigits + digit(e.key, pass)];
-  std::vector<KeyedLoop> other;
-  for (unsigned pass = 0; pass < kPasses; ++pass) {
-    std::size_t* const start = &counts[pass * kDigits];
-    if (start[digit(entries.front().key, pass)] == n) continue;
-    std::size_t sum = 0;
-    for (std::size_t d = 0; d < kDigits; ++d) sum += std::exchange(start[d], sum);
-    other.resize(n);
-    for (const KeyedLoop& e : entries) other[start[digit(e.key, pass)]++] = e;
-    entries.swap(other);
-  }
-}
 
 // The loops in a stable order of their areas, smallest first or largest
 // first. The keys are gathered into an array and sorted there, then the
@@ -146,7 +109,7 @@ std::vector<KeyedLoop> SortByArea(LoopList& loops, bool largestFirst, bool& orde
   for (LoopRef it = loops.begin(); it != loops.end(); ++it) {
     const double area = it->Area();
     ordered = ordered && !std::isnan(area);
-    keyed.push_back({AreaKey(area), it});
+    keyed.push_back({OrderedKey(area), it});
   }
   if (!ordered) {
     // The order a stable sort leaves with the areas' own comparison.
@@ -160,7 +123,7 @@ std::vector<KeyedLoop> SortByArea(LoopList& loops, bool largestFirst, bool& orde
     if (keyed.size() < kRadixFrom)
       std::stable_sort(keyed.begin(), keyed.end(), [](const KeyedLoop& a, const KeyedLoop& b) { return a.key < b.key; });
     else
-      RadixSortByKey(keyed);
+      StableRadixSort(keyed, [](const KeyedLoop& e) { return e.key; });
     if (largestFirst)
       for (KeyedLoop& e : keyed) e.key = ~e.key;
   }

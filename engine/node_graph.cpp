@@ -14,6 +14,7 @@
 #include "engine/cancellation.h"
 #include "engine/graph_report.h"
 #include "engine/point_grid.h"
+#include "engine/radix_sort.h"
 #include "engine/status.h"
 #include "engine/tolerance.h"
 #include "platform/ge/curve2d.h"
@@ -129,13 +130,6 @@ void Release(Vector& v) {
   Vector().swap(v);
 }
 
-// A finite coordinate's bits turned so that they order as the values do, -0
-// taken as +0 (as PointXYLess has them equal).
-std::uint64_t OrderKey(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v + 0.0);
-  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
-}
-
 // Sorts records of finite x and y by PointXYLess, equal points keeping their
 // order: a stable radix sort on 11-bit digits of the keys, passing over the
 // digits all records share. On the hundreds of thousands of ends of a run it
@@ -156,7 +150,7 @@ void SortByPoint(std::vector<Record>& records) {
   // which the bits all keys share tell.
   std::uint64_t yAnd = ~std::uint64_t{0}, yOr = 0;
   for (const Record& r : records) {
-    const std::uint64_t ky = OrderKey(r.y), kx = OrderKey(r.x);
+    const std::uint64_t ky = OrderedKey(r.y), kx = OrderedKey(r.x);
     yAnd &= ky;
     yOr |= ky;
     for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(kDigits + d)][(kx >> (kBits * d)) & kMask];
@@ -167,14 +161,14 @@ void SortByPoint(std::vector<Record>& records) {
   const bool byRuns = yPasses >= kRunsFrom;
   if (!byRuns && yPasses > 0) {
     for (const Record& r : records) {
-      const std::uint64_t ky = OrderKey(r.y);
+      const std::uint64_t ky = OrderedKey(r.y);
       for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(d)][(ky >> (kBits * d)) & kMask];
     }
   }
   // A pass whose digit all records share moves nothing.
   auto needed = [&](int pass) {
     if (pass < kDigits) return (((yAnd ^ yOr) >> (kBits * pass)) & kMask) != 0;
-    const std::uint64_t key = OrderKey(records[0].x);
+    const std::uint64_t key = OrderedKey(records[0].x);
     return counts[static_cast<std::size_t>(pass)][(key >> (kBits * (pass % kDigits))) & kMask] != n;
   };
 
@@ -192,9 +186,9 @@ void SortByPoint(std::vector<Record>& records) {
     }
     if (other.empty()) other.resize(n);
     if (onX) {
-      for (const Record& r : records) other[c[(OrderKey(r.x) >> shift) & kMask]++] = r;
+      for (const Record& r : records) other[c[(OrderedKey(r.x) >> shift) & kMask]++] = r;
     } else {
-      for (const Record& r : records) other[c[(OrderKey(r.y) >> shift) & kMask]++] = r;
+      for (const Record& r : records) other[c[(OrderedKey(r.y) >> shift) & kMask]++] = r;
     }
     records.swap(other);
   }
