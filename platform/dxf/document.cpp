@@ -7,14 +7,12 @@
 
 namespace {
 
-std::string_view Trim(std::string_view s) { return TrimDxfValue(s); }
-
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
 
 int DxfVersionNumber(std::string_view acadver) {
-  acadver = Trim(acadver);
+  acadver = TrimDxfValue(acadver);
   if (acadver.size() < 3 || acadver.substr(0, 2) != "AC") return 0;
   int n = 0;
   auto r = std::from_chars(acadver.data() + 2, acadver.data() + acadver.size(), n);
@@ -29,7 +27,7 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
   }
   if (bytes.substr(0, 40).find("Binary DXF") != std::string_view::npos)
     throw DxfError(0, "binary DXF files are not supported; save the drawing as ASCII DXF");
-  if (Trim(bytes).empty()) throw DxfError(0, "the file is empty");
+  if (TrimDxfValue(bytes).empty()) throw DxfError(0, "the file is empty");
 
   DxfTokenizer tok(bytes);
   DxfTokenizer::Pair p{};
@@ -53,7 +51,7 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
     rec.add(p.code, p.value);
     if (expectName) {
       if (p.code != 2) throw DxfError(p.line, "SECTION without a name (group code 2)");
-      open = std::string(Trim(p.value));
+      open = std::string(TrimDxfValue(p.value));
       openLine = rec.firstLine();
       if (open.empty()) throw DxfError(p.line, "SECTION with an empty name");
       expectName = false;
@@ -66,7 +64,7 @@ DxfDocument DxfDocument::Parse(std::string_view bytes, DxfReport& report) {
         throw DxfError(p.line, "not a DXF file: it does not begin with a SECTION");
       continue;
     }
-    std::string_view type = Trim(p.value);
+    std::string_view type = TrimDxfValue(p.value);
     if (type == "SECTION") {
       if (!open.empty())
         throw DxfError(p.line, "section " + open + " (line " + std::to_string(openLine) + ") has no ENDSEC");
@@ -128,7 +126,7 @@ void DxfDocument::indexSections() {
     if (r.type() != "SECTION") continue;
     Section s;
     std::size_t nameAt = r.find(2);
-    s.name = nameAt == DxfRawRecord::npos ? std::string() : std::string(Trim(r.value(nameAt)));
+    s.name = nameAt == DxfRawRecord::npos ? std::string() : std::string(TrimDxfValue(r.value(nameAt)));
     s.begin = i;
     s.end = i;
     while (s.end + 1 < records.size() && records[s.end].type() != "ENDSEC") ++s.end;
@@ -147,7 +145,7 @@ namespace {
 // The index range of var's value pairs in the header record.
 bool FindHeaderVar(const DxfRawRecord& r, std::string_view var, std::size_t& first, std::size_t& last) {
   for (std::size_t i = 0; i < r.size(); ++i) {
-    if (r.code(i) != 9 || Trim(r.value(i)) != var) continue;
+    if (r.code(i) != 9 || TrimDxfValue(r.value(i)) != var) continue;
     first = i + 1;
     last = first;
     while (last < r.size() && r.code(last) != 9 && r.code(last) != 0) ++last;
@@ -161,7 +159,7 @@ std::optional<std::string_view> DxfHeaderValue(const DxfRawRecord& r, std::strin
   std::size_t first, last;
   if (!FindHeaderVar(r, var, first, last)) return std::nullopt;
   for (std::size_t i = first; i < last; ++i)
-    if (r.code(i) == code) return Trim(r.value(i));
+    if (r.code(i) == code) return TrimDxfValue(r.value(i));
   return std::nullopt;
 }
 

@@ -27,8 +27,6 @@ namespace {
 
 using Part = DxfDrawingRecord::Part;
 
-std::string_view Trim(std::string_view s) { return TrimDxfValue(s); }
-
 std::string Narrow(const std::wstring& w) { return WideToDxfText(w); }
 
 // The first value of a code in a record, if any.
@@ -66,7 +64,7 @@ std::wstring NameIn(const DxfRawRecord& r, std::string_view subclass, std::strin
 // "LINE (handle 2A)" for messages.
 std::string Describe(const DxfRawRecord& r) {
   std::string s(r.type().empty() ? std::string_view("record") : r.type());
-  if (auto h = First(r, 5)) s += " (handle " + std::string(Trim(*h)) + ")";
+  if (auto h = First(r, 5)) s += " (handle " + std::string(TrimDxfValue(*h)) + ")";
   return s;
 }
 
@@ -233,7 +231,7 @@ std::wstring Reader::proxyClassName(const DxfRawRecord& r) {
   std::string_view last;
   for (std::size_t i = 0; i < r.size(); ++i) {
     if (r.code(i) == 1001) break;
-    if (r.code(i) == 100) last = Trim(r.value(i));
+    if (r.code(i) == 100) last = TrimDxfValue(r.value(i));
   }
   if (!last.empty() && last != "AcDbEntity") return DxfTextToWide(last);
   for (auto [name, cls] : kBuiltInClasses)
@@ -308,7 +306,7 @@ void Reader::assignKnownHandles() {
       for (std::size_t i = s.begin + 1; i < s.end; ++i) {
         const DxfRawRecord& r = m_doc.records[i];
         if (r.type() != "TABLE") continue;
-        const std::string_view name = Trim(First(r, 2).value_or(""));
+        const std::string_view name = TrimDxfValue(First(r, 2).value_or(""));
         auto h = HandleOf(r);
         if (!h || !*h) continue;
         if (name == "LAYER") m_db.assignHandle(m_db.layerTableId(), AcDbHandle(*h));
@@ -415,7 +413,7 @@ void Reader::run() {
       for (std::size_t i = s.begin; i <= s.end; ++i) {
         const DxfRawRecord& r = m_doc.records[i];
         auto record = First(r, 1), cls = First(r, 2);
-        if (r.type() == "CLASS" && record && cls) m_classes[std::string(Trim(*record))] = DxfTextToWide(Trim(*cls));
+        if (r.type() == "CLASS" && record && cls) m_classes[std::string(TrimDxfValue(*record))] = DxfTextToWide(TrimDxfValue(*cls));
         raw(i);
       }
     } else {
@@ -455,7 +453,7 @@ void Reader::readTables(const Section& s) {
       raw(i++);
       continue;
     }
-    const std::string name(Trim(First(head, 2).value_or("")));
+    const std::string name(TrimDxfValue(First(head, 2).value_or("")));
     std::size_t end = i + 1;
     // A table ends at its ENDTAB, or where the next one begins when it has none.
     while (end < s.end && m_doc.records[end].type() != "ENDTAB" && m_doc.records[end].type() != "TABLE") ++end;
@@ -904,7 +902,7 @@ void Reader::makeImplicit() {
       const DxfRawRecord& r = m_doc.records[i];
       const std::string_view type = r.type();
       if (s.name == "TABLES") {
-        if (type == "TABLE") table = Trim(First(r, 2).value_or(""));
+        if (type == "TABLE") table = TrimDxfValue(First(r, 2).value_or(""));
         else if (type == "ENDTAB") table = {};
         else if (type == "LAYER" && table == "LAYER") layer0 = layer0 || name(r, "AcDbLayerTableRecord") == L"0";
         else if (type == "BLOCK_RECORD" && table == "BLOCK_RECORD") {

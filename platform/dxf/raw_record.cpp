@@ -4,13 +4,9 @@
 
 #include "platform/dxf/values.h"
 
-namespace {
-std::string_view Trimmed(std::string_view s) { return TrimDxfValue(s); }
-}  // namespace
-
 std::string_view DxfRawRecord::type() const {
   if (m_items.empty() || m_items[0].code != 0) return {};
-  return Trimmed(value(0));
+  return TrimDxfValue(value(0));
 }
 
 std::size_t DxfRawRecord::find(int code, std::size_t from) const {

@@ -5,7 +5,6 @@
 
 namespace {
 bool IsValueBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-std::string_view Trim(std::string_view s) { return TrimDxfValue(s); }
 }  // namespace
 
 std::string_view TrimDxfValue(std::string_view s) {
@@ -15,7 +14,7 @@ std::string_view TrimDxfValue(std::string_view s) {
 }
 
 std::optional<double> ParseDxfDouble(std::string_view text) {
-  text = Trim(text);
+  text = TrimDxfValue(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   // from_chars would take "nan" and "inf"; a coordinate must be a number.
@@ -28,7 +27,7 @@ std::optional<double> ParseDxfDouble(std::string_view text) {
 }
 
 std::optional<int64_t> ParseDxfInt(std::string_view text) {
-  text = Trim(text);
+  text = TrimDxfValue(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int64_t v = 0;
   auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -40,7 +39,7 @@ std::optional<int64_t> ParseDxfInt(std::string_view text) {
 }
 
 std::optional<uint64_t> ParseDxfHandle(std::string_view text) {
-  text = Trim(text);
+  text = TrimDxfValue(text);
   if (text.empty() || text.size() > 16) return std::nullopt;
   uint64_t v = 0;
   auto r = std::from_chars(text.data(), text.data() + text.size(), v, 16);
