@@ -58,11 +58,13 @@ void SortByGrownBoxArea(ElementList& list, std::vector<ElementPosition>* order =
 
 // Calls f(position) for every element of the list in list order, the element
 // a few places on fetched meanwhile: the elements lie wherever their pieces
-// were made. f may erase or move the element it is given.
-template <class F>
-void ForEachElement(ElementList& list, F f) {
-  std::vector<ElementPosition> all(list.size());
-  ForEachPositionFromBothEnds(list, [&all](std::size_t at, ElementPosition it) { all[at] = it; });
+// were made. f may erase or move the element it is given (of a list that is
+// not const).
+template <class List, class F>
+void ForEachElement(List& list, F f) {
+  using Position = decltype(list.begin());
+  std::vector<Position> all(list.size());
+  ForEachPositionFromBothEnds(list, [&all](std::size_t at, Position it) { all[at] = it; });
   // An element spans three or four cache lines, and the passes read its
   // curve and its box as well as its first line: all of them are fetched.
   constexpr std::size_t kAhead = 8;

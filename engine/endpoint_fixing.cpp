@@ -189,6 +189,15 @@ std::size_t EndsOf(const CTndElement& e, AcGePoint2d (&ends)[2]) {
   return 0;
 }
 
+// The cell of a coordinate among count cells from origin, scale cells a unit:
+// the first or last for what lies (or is not a number) beyond them. Monotonic
+// in v, so boxes and points are mapped alike.
+std::size_t GridCell(double v, double origin, double scale, std::size_t count) {
+  const double f = (v - origin) * scale;
+  if (!(f >= 1.0)) return 0;
+  return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
+}
+
 // Points filed into a uniform grid of about one point a cell, for the few
 // box queries of BareRings: filing is a counting sort, where a packed tree
 // over every end and middle of the group cost more than all its queries.
@@ -238,13 +247,8 @@ class PointBuckets {
   }
 
  private:
-  static std::size_t Cell(double v, double lo, double scale, std::size_t side) {
-    const double t = (v - lo) * scale;
-    if (!(t > 0.0)) return 0;
-    return std::min(side - 1, static_cast<std::size_t>(std::min(t, static_cast<double>(side))));
-  }
-  std::size_t Column(double x) const { return Cell(x, m_MinX, m_ScaleX, m_Side); }
-  std::size_t Row(double y) const { return Cell(y, m_MinY, m_ScaleY, m_Side); }
+  std::size_t Column(double x) const { return GridCell(x, m_MinX, m_ScaleX, m_Side); }
+  std::size_t Row(double y) const { return GridCell(y, m_MinY, m_ScaleY, m_Side); }
   template <class F>
   void ForEachIn(const BgBox& box, F f) const {
     const double x0 = MinX(box), x1 = MaxX(box), y0 = MinY(box), y1 = MaxY(box);
@@ -316,14 +320,8 @@ class CoveredCells {
   }
 
  private:
-  // Monotonic in v: boxes and points are mapped alike.
-  static std::size_t Cell(double v, double origin, double scale, std::size_t count) {
-    const double f = (v - origin) * scale;
-    if (!(f >= 1.0)) return 0;
-    return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(f);
-  }
-  std::size_t Column(double x) const { return Cell(x, MinX(m_Extent), m_Scale, m_Cols); }
-  std::size_t Row(double y) const { return Cell(y, MinY(m_Extent), m_Scale, m_Rows); }
+  std::size_t Column(double x) const { return GridCell(x, MinX(m_Extent), m_Scale, m_Cols); }
+  std::size_t Row(double y) const { return GridCell(y, MinY(m_Extent), m_Scale, m_Rows); }
 
   BgBox m_Extent;
   double m_Cell = 1.0, m_Scale = 1.0;
@@ -362,32 +360,18 @@ class BareRings {
     std::vector<AcGePoint2d> middles, ends;
     // A non-finite point would spoil the buckets' extent.
     auto keep = [&covered](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && covered.Covers(p); };
-    // The elements lie wherever their pieces were made: reading each record
-    // as the list reaches it waits on memory at every step, so the records a
-    // few places on are fetched ahead.
-    // The order of the points does not matter, so each list is read from
-    // both ends at once.
-    std::vector<const CTndElement*> elements(group.size() + made.size());
-    ForEachPositionFromBothEnds(group, [&](std::size_t at, ElementList::const_iterator it) { elements[at] = *it; });
-    ForEachPositionFromBothEnds(made, [&, from = group.size()](std::size_t at, ElementList::const_iterator it) {
-      elements[from + at] = *it;
-    });
-    // The whole record: a line's curve (its ends, what its middle is made of)
-    // lies in it beyond its first cache line.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      if (i + kAhead < elements.size()) {
-        PrefetchElement(elements[i + kAhead]);
-      }
-      const CTndElement* e = elements[i];
-      if (!e->m_Curve || e->m_Invalid) continue;
+    auto read = [&](ElementList::const_iterator it) {
+      const CTndElement* e = *it;
+      if (!e->m_Curve || e->m_Invalid) return;
       const AcGePoint2d middle = e->m_Curve->evalPoint((e->m_Curve->startParam() + e->m_Curve->endParam()) / 2);
       if (keep(middle)) middles.push_back(middle);
       AcGePoint2d start, end;
-      if (e->GetEndPoints(start, end) != StatusOk) continue;
+      if (e->GetEndPoints(start, end) != StatusOk) return;
       if (keep(start)) ends.push_back(start);
       if (keep(end)) ends.push_back(end);
-    }
+    };
+    ForEachElement(group, read);
+    ForEachElement(made, read);
     // The queries only count and test what they find, so its order does not matter.
     const PointBuckets middleTree(std::move(middles)), endTree(std::move(ends));
     std::vector<AcGePoint2d> found;
