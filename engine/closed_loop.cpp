@@ -99,21 +99,6 @@ int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool&
 
 namespace {
 
-// An end of the edge's element as EdgeEndPoint gives it. Lines and arcs keep
-// their end points, evaluated at the bounds when the curve last changed, so
-// they are read rather than evaluated again through the curve.
-template <class Entry>
-AcGePoint3d EndOf(const Entry& entry, std::int16_t selector) {
-  const CTndElement& element = entry.Element();
-  const AcGeCurve2d* curve = element.GetCurve();
-  if (curve && element.GetType() != PointType && (selector == 0 || selector == 1) &&
-      (curve->kind() == AcGe::kLineSeg2d || curve->kind() == AcGe::kCircArc2d)) {
-    const AcGePoint2d& p = selector == 0 ? curve->startPoint() : curve->endPoint();
-    return AcGePoint3d(p.x, p.y, 0.0);
-  }
-  return EdgeEndPoint(entry, selector);
-}
-
 // The walk's points, in walk order. lineDirections, when given, gets for
 // every line entry what EdgeEndDirection gives at its departure (from there
 // to its arrival), from the same end points.
@@ -137,10 +122,10 @@ int WalkPoints(const Chain& chain, Points& points, AcGeVector3d* lineDirections 
   for (std::size_t i = 0; i < chain.size(); ++i) {
     const auto& entry = chain[i].entry;
     const CTndElement& element = entry.Element();
-    const AcGePoint3d departure = EndOf(entry, static_cast<std::int16_t>(1 - entry.m_End));
+    const AcGePoint3d departure = EdgeEndPoint(entry, static_cast<std::int16_t>(1 - entry.m_End));
     // Only curves need the other end (lines, the most of a walk, only for
     // their directions).
-    auto arrival = [&entry] { return EndOf(entry, entry.m_End); };
+    auto arrival = [&entry] { return EdgeEndPoint(entry, entry.m_End); };
     switch (element.GetType()) {
       case LineType:
         Append(points, departure);
@@ -156,7 +141,7 @@ int WalkPoints(const Chain& chain, Points& points, AcGeVector3d* lineDirections 
           break;
         }
         const auto& following = chain[last ? 0 : i + 1].entry;
-        const AcGePoint3d end = EndOf(following, static_cast<std::int16_t>(1 - following.m_End));
+        const AcGePoint3d end = EdgeEndPoint(following, static_cast<std::int16_t>(1 - following.m_End));
         const CTndElement run(std::vector<AcGePoint3d>{departure, arrival(), end});
         AppendArcPoints(run, departure, points);
         break;
@@ -270,7 +255,6 @@ void MergeLoopEdges(Chain& chain, std::vector<ElementRef>& merged, const AcGeVec
 }  // namespace
 
 void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged) { MergeLoopEdges(chain, merged); }
-void OptimizeLoopEdges(LoopChain& chain, std::vector<ElementRef>& merged) { MergeLoopEdges(chain, merged); }
 
 AcGePoint2d RingInnerPoint(const LoopRing& ring, const BgBox& box) {
   if (ring.empty()) return AcGePoint2d(0.0, 0.0);

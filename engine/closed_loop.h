@@ -68,7 +68,6 @@ int CopyOrderedPoints(const IndexedPointMap& points, LoopRing& ring, const bool&
 // Collapses runs of codirectional lines and of arcs of one circle into their
 // first edge; the elements of the entries taken out go to merged.
 void OptimizeLoopEdges(EdgeChain& chain, std::vector<ElementRef>& merged);
-void OptimizeLoopEdges(LoopChain& chain, std::vector<ElementRef>& merged);
 // A point strictly inside the ring (the middle of the first inside stretch of
 // the horizontal through the box's middle), else its centroid, else its first
 // point.

@@ -391,9 +391,6 @@ const CTndBoundaryNode* NextEdge(const NodeMap& map, const CTndBoundaryNode& cur
   return pick->entry;
 }
 
-// Asks for the part of an element's record that making its loop reads.
-void PrefetchRecord(ElementRef element) { PrefetchElementHead(*element); }
-
 }  // namespace
 
 int ChooseNextEdge(const NodeMap& map, const CTndBoundaryNode& current, int direction, CTndBoundaryNode& next) {
@@ -435,8 +432,8 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
         lasso = true;
       } else {
         // Closed at the start: the loop made of the walk reads these two too.
-        PrefetchRecord(current->m_Element);
-        PrefetchRecord(chain.front().entry.m_Element);
+        PrefetchElementHead(*current->m_Element);
+        PrefetchElementHead(*chain.front().entry.m_Element);
       }
       return StatusOk;
     }
@@ -445,7 +442,7 @@ int TraceClosedLoop(NodeMap& map, EdgeChain& chain, const int& direction, bool& 
     // of this edge is asked for, and the record of the last one, whose list
     // node was asked for a step ago.
     __builtin_prefetch(&*next->m_Element);
-    PrefetchRecord(current->m_Element);
+    PrefetchElementHead(*current->m_Element);
     current = next;
     step += 1.0f;
     PollAbort();

@@ -796,6 +796,12 @@ AcGePoint3d ElementEndPoint(const CTndElement& element, std::int16_t selector) {
   }
   const AcGeCurve2d* curve = element.GetCurve();
   if (!curve || (selector != 0 && selector != 1)) return AcGePoint3d::kOrigin;
+  // Lines and arcs keep their end points, evaluated at the bounds when the
+  // curve last changed: they are read rather than evaluated again.
+  if (curve->kind() == AcGe::kLineSeg2d || curve->kind() == AcGe::kCircArc2d) {
+    const AcGePoint2d& p = selector == 0 ? curve->startPoint() : curve->endPoint();
+    return AcGePoint3d(p.x, p.y, 0.0);
+  }
   AcGeInterval iv(1e-12);
   curve->getInterval(iv);
   const AcGePoint2d p = curve->evalPoint(selector == 0 ? iv.lowerBound() : iv.upperBound());
