@@ -280,8 +280,7 @@ class CoveredCells {
     if (boxes.empty()) return;
     m_Extent = boxes.front();
     for (const BgBox& b : boxes) {
-      if (!(MinX(b) <= MaxX(b)) || !(MinY(b) <= MaxY(b)) || !std::isfinite(MinX(b)) || !std::isfinite(MinY(b)) ||
-          !std::isfinite(MaxX(b)) || !std::isfinite(MaxY(b)))
+      if (!(MinX(b) <= MaxX(b)) || !(MinY(b) <= MaxY(b)) || !FiniteBox(b))
         return;
       boost::geometry::expand(m_Extent, b);
     }

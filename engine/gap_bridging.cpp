@@ -39,10 +39,6 @@ std::vector<AcGePoint2d> OutlineOf(const CTndConvexHull& shape) {
 using ShapeValue = std::pair<BgBox, std::size_t>;  // box, shape entry
 using ShapeTree = bgi::rtree<ShapeValue, bgi::quadratic<16, 4>>;
 
-bool FiniteBox(const BgBox& b) {
-  return std::isfinite(MinX(b)) && std::isfinite(MinY(b)) && std::isfinite(MaxX(b)) && std::isfinite(MaxY(b));
-}
-
 // The shapes' boxes, for the values (in the values' order) whose box and
 // segment meet a shape's box: what a query of a tree holding the values in
 // that order, with its segment test (QuerySegments), gives each shape. The
@@ -90,7 +86,7 @@ class ShapeGrid {
   // Calls f with the entry of each shape that v meets, each once.
   template <class F>
   void ForEachMet(const ElementTreeValue& v, F f) {
-    auto meets = [&v](const BgBox& box) { return bg::intersects(v.box, box) && bg::intersects(v.segment, box); };
+    auto meets = [&v](const BgBox& box) { return bg::intersects(v.box, box) && SegmentMeetsBox(v.segment, box); };
     if (!m_Gridded) {
       for (const ShapeValue& s : m_Shapes)
         if (meets(s.first)) f(s.second);

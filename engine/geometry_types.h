@@ -2,6 +2,8 @@
 // AcGePoint2d as a Boost.Geometry point, and the box and segment types that the
 // engine's spatial indexes are built on.
 
+#include <cmath>
+
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/register/point.hpp>
 
@@ -18,6 +20,11 @@ inline double MinX(const BgBox& b) { return b.min_corner().x; }
 inline double MinY(const BgBox& b) { return b.min_corner().y; }
 inline double MaxX(const BgBox& b) { return b.max_corner().x; }
 inline double MaxY(const BgBox& b) { return b.max_corner().y; }
+
+// Whether every coordinate of the box is finite.
+inline bool FiniteBox(const BgBox& b) {
+  return std::isfinite(MinX(b)) && std::isfinite(MinY(b)) && std::isfinite(MaxX(b)) && std::isfinite(MaxY(b));
+}
 
 // The box grown by `by` on every side.
 inline BgBox GrownBox(const BgBox& b, double by) {

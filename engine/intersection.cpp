@@ -199,10 +199,6 @@ class SegmentGrid {
     return std::nullopt;
   }
 
-  static bool FiniteBox(const BgBox& b) {
-    return std::isfinite(MinX(b)) && std::isfinite(MinY(b)) && std::isfinite(MaxX(b)) && std::isfinite(MaxY(b));
-  }
-
  private:
   struct Range {
     std::size_t c0, c1, r0, r1;
@@ -753,7 +749,7 @@ void SplitNearCrossings(GridPointArray& records, const SegmentGrid& grid, const 
       SplitCandidatesNear(found, [](const IdEntry& c) { return c.entry; }, p);
     } else {
       candidates.clear();
-      if (grid.Ready() && (SegmentGrid::FiniteBox(box) || !mergedKept)) {
+      if (grid.Ready() && (FiniteBox(box) || !mergedKept)) {
         grid.ForEachHit(
             box, [&](const SegmentGrid::Item& item) { return HoldsEntry(met, item.entry); },
             [&](const SegmentGrid::Item& item) { candidates.push_back(item.entry); });
